@@ -1,0 +1,96 @@
+#include "script/byte_reader.h"
+
+#include <string_view>
+#include <utility>
+
+#include "script/whole_file.h"
+
+namespace quorlc {
+
+ByteReader::ByteReader(std::string data) : data_(std::move(data)) {}
+
+ByteReader::ByteReader(std::ifstream& file) {
+  readWholeStream(file, data_);
+  file.close();
+}
+
+const unsigned char* ByteReader::take(std::size_t n) {
+  // Written as a comparison with what is left so that it cannot wrap.
+  if (!ok_ || n > data_.size() - position_) {
+    ok_ = false;
+    return nullptr;
+  }
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data_.data()) + position_;
+  position_ += n;
+  return bytes;
+}
+
+std::uint8_t ByteReader::readU8() {
+  const unsigned char* b = take(1);
+  return b ? b[0] : 0;
+}
+
+std::uint16_t ByteReader::readU16() {
+  const unsigned char* b = take(2);
+  if (!b) return 0;
+  return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+}
+
+std::uint32_t ByteReader::readU32() {
+  const unsigned char* b = take(4);
+  if (!b) return 0;
+  return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+         (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+}
+
+PooledString ByteReader::readFixed(std::uint32_t n) {
+  const unsigned char* b = take(n);
+  if (!b) return PooledString();
+  return PooledString(std::string_view(reinterpret_cast<const char*>(b), n));
+}
+
+PooledString ByteReader::readString8() {
+  const std::uint8_t n = readU8();
+  return ok_ ? readFixed(n) : PooledString();
+}
+
+PooledString ByteReader::readString32() {
+  const std::uint32_t n = readU32();
+  return ok_ ? readFixed(n) : PooledString();
+}
+
+std::uint32_t ByteReader::readCount(std::uint32_t recordWidth) {
+  const std::uint32_t count = readU32();
+  if (recordWidth != 0 && count > remaining() / recordWidth) {
+    ok_ = false;
+    return 0;
+  }
+  return ok_ ? count : 0;
+}
+
+std::set<std::uint32_t> ByteReader::readU32Set() {
+  std::set<std::uint32_t> values;
+  const std::uint32_t count = readCount(4);
+  for (std::uint32_t i = 0; i < count; ++i) values.insert(readU32());
+  return values;
+}
+
+std::map<std::uint32_t, std::uint32_t> ByteReader::readU32Map() {
+  std::map<std::uint32_t, std::uint32_t> values;
+  const std::uint32_t count = readCount(8);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t key = readU32();
+    values.insert_or_assign(key, readU32());  // the last pair for a key wins
+  }
+  return values;
+}
+
+std::vector<std::uint32_t> ByteReader::readU32Vector() {
+  std::vector<std::uint32_t> values;
+  const std::uint32_t count = readCount(4);
+  values.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i) values.push_back(readU32());
+  return values;
+}
+
+}  // namespace quorlc

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "script/string_pool.h"
+
+namespace quorlc {
+
+// A read cursor over its own copy of a byte string, decoding the file format's
+// little-endian encodings. Failure is sticky: a read that would pass the end of
+// the data reads nothing, marks the reader failed and returns 0 or an empty
+// value, and so does every later read. Callers check ok() once after a run of
+// reads.
+class ByteReader {
+ public:
+  explicit ByteReader(std::string data);
+  // Takes the whole content of `file` from its beginning, then closes it.
+  explicit ByteReader(std::ifstream& file);
+
+  std::uint8_t readU8();
+  std::uint16_t readU16();
+  std::uint32_t readU32();
+  // The next n bytes as an interned text.
+  PooledString readFixed(std::uint32_t n);
+  // A text behind a one-byte or a four-byte length.
+  PooledString readString8();
+  PooledString readString32();
+  // A u32 count followed by that many u32 values (or key/value pairs).
+  std::set<std::uint32_t> readU32Set();
+  std::map<std::uint32_t, std::uint32_t> readU32Map();
+  std::vector<std::uint32_t> readU32Vector();
+  // A u32 count of records of `recordWidth` bytes each; fails when the rest of
+  // the data cannot hold that many records, so the count is safe to reserve.
+  std::uint32_t readCount(std::uint32_t recordWidth);
+
+  std::string data() const& { return data_; }
+  std::string data() && { return std::move(data_); }
+  std::size_t position() const { return position_; }
+  std::size_t remaining() const { return data_.size() - position_; }
+  bool ok() const { return ok_; }
+
+ private:
+  // The next n bytes and advances past them, or nullptr after marking the
+  // reader failed when fewer than n remain.
+  const unsigned char* take(std::size_t n);
+
+  std::string data_;
+  std::size_t position_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace quorlc

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorlc {
+
+// A script's 16-byte identity, bytes as stored in the file. Any other length
+// (the empty identity of a script whose header was not read) is no identity.
+using ScriptId = std::string;
+inline constexpr std::size_t kScriptIdSize = 16;
+
+// One record of the command table: the entry position and four words that are
+// kept as read.
+struct CommandEntry {
+  std::uint32_t entry = 0;
+  std::array<std::uint32_t, 4> extra{};
+
+  friend bool operator==(const CommandEntry&, const CommandEntry&) = default;
+};
+
+// The state, command and event numbers whose entry point is one code position.
+struct EntryLabels {
+  std::set<std::uint32_t> states;
+  std::set<std::uint32_t> commands;
+  std::set<std::uint32_t> events;
+
+  friend bool operator==(const EntryLabels&, const EntryLabels&) = default;
+};
+
+// How far loading a file got.
+enum class LoadState {
+  NotLoaded,     // no file, or no complete zlib stream at its start, or a header cut short
+  HeaderOnly,    // header read, but no body stream was found
+  BodyRejected,  // body stream found, but its magic, version or fields were wrong
+  Loaded,
+};
+
+// The outcome of CompiledScript::save: `reason` says in a few words why the
+// file was not written.
+struct SaveResult {
+  bool saved = false;
+  std::string reason;
+
+  explicit operator bool() const { return saved; }
+};
+
+// The in-memory model of one compiled script file: a header stream (flags,
+// name, type code, identity) followed by a body stream (memory sizes, tables,
+// machine code). Every text is a byte string that may hold any byte.
+class CompiledScript {
+ public:
+  static constexpr std::uint32_t kTypePresentFlag = 0x10000000;
+  static constexpr std::uint32_t kSavedMagicFlags = 0x39D0A1FF;
+  static constexpr std::uint32_t kBodyMagic = 0x004F4351;  // "QCO\0" read little-endian
+  static constexpr std::uint32_t kBodyVersion = 2;
+
+  // Loads the file at `path`. Loading never fails loudly: whatever could not be
+  // read keeps its initial value (zero or empty) and loadState() tells how far
+  // it got.
+  explicit CompiledScript(std::string path);
+
+  LoadState loadState() const { return loadState_; }
+
+  std::uint32_t magicFlags() const { return magicFlags_; }
+  const std::string& name() const { return name_; }
+  const std::string& path() const { return path_; }
+  std::uint32_t type() const { return type_; }
+  const ScriptId& id() const { return id_; }
+  const std::string& body() const { return body_; }
+  std::uint32_t globalMemorySize() const { return globalMemorySize_; }
+  const std::string& readOnlyMemory() const { return readOnlyMemory_; }
+  const std::set<std::uint32_t>& numberSet() const { return numberSet_; }
+  const std::map<std::uint32_t, std::uint32_t>& functionRefs() const { return functionRefs_; }
+  const std::vector<std::uint32_t>& stateTable() const { return stateTable_; }
+  const std::vector<CommandEntry>& commandTable() const { return commandTable_; }
+  const std::vector<std::uint32_t>& eventTable() const { return eventTable_; }
+  const std::string& code() const { return code_; }
+  const std::map<std::uint32_t, EntryLabels>& entryLabels() const { return entryLabels_; }
+
+  // Each replaces one member alone; nothing is re-parsed. Only name, type, id
+  // and body reach a saved file.
+  void setName(std::string name) { name_ = std::move(name); }
+  void setBody(std::string body) { body_ = std::move(body); }
+  void setCode(std::string code) { code_ = std::move(code); }
+  void setId(ScriptId id) { id_ = std::move(id); }
+
+  // Writes the script to `path` as a compiled script file: a header rebuilt
+  // from name, type and identity, then the body as loaded. The file is
+  // replaced whole or not at all; see file_replacement.h. Refuses a name of
+  // more than 255 bytes or an identity that is not 16 bytes long. Prints
+  // nothing and leaves this object unchanged.
+  SaveResult save(const std::string& path) const;
+
+  // The content of the header stream that save writes.
+  std::string headerContent() const;
+  // Compresses `content` and appends the stream to `file`; false when the
+  // compression fails, with `file` unchanged.
+  static bool writeChunk(std::string& file, std::string_view content);
+
+ private:
+  void load();
+  bool readHeader(std::string content);
+  bool readBody(std::string content);
+  void buildEntryLabels();
+
+  std::uint32_t magicFlags_ = 0;
+  std::string name_;
+  std::string path_;
+  std::uint32_t type_ = 0;
+  ScriptId id_;
+  std::string body_;
+  std::uint32_t globalMemorySize_ = 0;
+  std::string readOnlyMemory_;
+  std::set<std::uint32_t> numberSet_;
+  std::map<std::uint32_t, std::uint32_t> functionRefs_;
+  std::vector<std::uint32_t> stateTable_;
+  std::vector<CommandEntry> commandTable_;
+  std::vector<std::uint32_t> eventTable_;
+  std::string code_;
+  std::map<std::uint32_t, EntryLabels> entryLabels_;
+  LoadState loadState_ = LoadState::NotLoaded;
+};
+
+}  // namespace quorlc

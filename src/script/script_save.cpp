@@ -1,0 +1,38 @@
+#include "script/byte_writer.h"
+#include "script/compiled_script.h"
+#include "script/compression.h"
+#include "script/file_replacement.h"
+
+namespace quorlc {
+
+std::string CompiledScript::headerContent() const {
+  ByteWriter writer;
+  writer.writeU32(kSavedMagicFlags);  // always carries the type-present bit
+  writer.writeString8(name_);
+  writer.writeU32(type_);
+  writer.writeRaw(id_);
+  return std::move(writer).data();
+}
+
+bool CompiledScript::writeChunk(std::string& file, std::string_view content) {
+  std::string stream;
+  if (!compressString(content, stream)) return false;
+  file += stream;
+  return true;
+}
+
+SaveResult CompiledScript::save(const std::string& path) const {
+  // Either would read back as another name or identity.
+  if (name_.size() > 0xFF) return {false, "name longer than 255 bytes"};
+  if (id_.size() != kScriptIdSize) return {false, "identity is not 16 bytes long"};
+
+  // Both streams are built before the file is touched, so a failure here
+  // leaves it as it was.
+  std::string file;
+  if (!writeChunk(file, headerContent()) || !writeChunk(file, body_)) return {false, "compression failed"};
+  std::string reason = replaceFileContent(path, file);
+  if (!reason.empty()) return {false, std::move(reason)};
+  return {true, {}};
+}
+
+}  // namespace quorlc

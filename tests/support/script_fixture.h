@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "script/compiled_script.h"
+
+namespace quorlc::testing {
+
+// The fields of a header stream, for building fixture files.
+struct HeaderFields {
+  std::uint32_t magicFlags = CompiledScript::kSavedMagicFlags;
+  std::string name = "fixture";
+  std::uint32_t type = 2;  // written only when magicFlags has the type-present bit
+  std::string id = std::string("\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x00", 16);
+};
+
+// The fields of a body stream, for building fixture files.
+struct BodyFields {
+  std::uint32_t magic = CompiledScript::kBodyMagic;
+  std::uint32_t version = CompiledScript::kBodyVersion;
+  std::uint32_t globalMemorySize = 64;
+  std::string readOnlyMemory;
+  std::vector<std::uint32_t> numbers;  // written in this order, duplicates kept
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> functionRefs;
+  std::vector<std::uint32_t> states;
+  std::vector<CommandEntry> commands;
+  std::vector<std::uint32_t> events;
+  std::string code;
+};
+
+std::string headerContent(const HeaderFields& header);
+std::string bodyContent(const BodyFields& body);
+// One zlib stream of `content`; fails the test if compression fails.
+std::string compressed(const std::string& content);
+// A whole file: the header stream, `between`, the body stream, `after`.
+std::string scriptFile(const HeaderFields& header, const BodyFields& body, const std::string& between = {},
+                       const std::string& after = {});
+
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::string& bytes);
+
+// A fresh folder under the system's temporary folder, removed with its
+// content when the object goes away.
+class TempDir {
+ public:
+  TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir();
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace quorlc::testing
