@@ -1,0 +1,23 @@
+#include "identity/known_script_ids.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace quorlc {
+
+const KnownScriptId* findKnownScriptId(std::string_view option) {
+  const auto found = std::find_if(kKnownScriptIds.begin(), kKnownScriptIds.end(),
+                                  [option](const KnownScriptId& entry) { return entry.option == option; });
+  return found == kKnownScriptIds.end() ? nullptr : &*found;
+}
+
+void setScriptId(CompiledScript& script, const KnownScriptId& entry) { script.setId(ScriptId(entry.bytes)); }
+
+void randomizeScriptId(CompiledScript& script) {
+  if (script.id().size() != kScriptIdSize) return;
+  ScriptId id(kScriptIdSize, '\0');
+  for (char& byte : id) byte = static_cast<char>(std::rand() & 0xFF);
+  script.setId(std::move(id));
+}
+
+}  // namespace quorlc
