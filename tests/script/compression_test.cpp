@@ -113,5 +113,49 @@ TEST(CompressionTest, AnyStartingCapacityGivesTheSameContent) {
   }
 }
 
+// The one-call decoder retried with doubling buffers: the behaviour the
+// streaming decoder must reproduce for every input.
+bool retryingUncompress(const std::string& input, std::string& output) {
+  uLongf capacity = kInitialDecompressCapacity;
+  for (;;) {
+    std::string buffer(capacity, '\0');
+    uLongf length = capacity;
+    const int result = uncompress(reinterpret_cast<Bytef*>(buffer.data()), &length,
+                                  reinterpret_cast<const Bytef*>(input.data()), static_cast<uLong>(input.size()));
+    if (result == Z_BUF_ERROR) {
+      capacity *= 2;
+      continue;
+    }
+    if (result != Z_OK) return false;
+    buffer.resize(length);
+    output = buffer;
+    return true;
+  }
+}
+
+TEST(CompressionTest, AgreesWithTheRetryingOneCallDecoderOnDamagedStreams) {
+  std::mt19937 generator(77);
+  const std::string contents[] = {"", "abc", std::string(1024, 'z'), noise(1024, 8), noise(3000, 9),
+                                  std::string(2500, 'a') + noise(700, 10)};
+  for (const std::string& content : contents) {
+    const std::string good = stream(content);
+    for (int trial = 0; trial < 300; ++trial) {
+      std::string input = good;
+      switch (trial % 4) {
+        case 0: input.resize(generator() % (good.size() + 1)); break;
+        case 1: input[generator() % input.size()] ^= static_cast<char>(1 << (generator() % 8)); break;
+        case 2: input += noise(generator() % 16, generator()); break;
+        case 3: input[generator() % input.size()] = static_cast<char>(generator()); break;
+      }
+      std::string expected = "before";
+      std::string actual = "before";
+      const bool expectedOk = retryingUncompress(input, expected);
+      ASSERT_EQ(decompressString(input, actual, kInitialDecompressCapacity), expectedOk)
+          << "content size " << content.size() << ", trial " << trial;
+      ASSERT_EQ(actual, expected);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorlc
