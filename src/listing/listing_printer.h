@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "script/compiled_script.h"
+
+namespace quorlc {
+
+// Renders a script's machine code as an annotated assembly listing: one line
+// per instruction headed by its position, a header line (after an empty line)
+// for each state, command and event that begins at an instruction, and a
+// function comment on an instruction whose operand refers to one. Writes
+// nothing itself; the first request builds the process-wide Assembler.
+class ListingPrinter {
+ public:
+  // The listing of the whole code.
+  static std::string render(const CompiledScript& script);
+  // The listing of the instructions from `start` up to `end`; empty when they
+  // are equal. Throws std::out_of_range, naming the position, when decoding
+  // would need a byte at or past the end of the code: an operand running past
+  // it, a start beyond it, or an end that decoding from `start` never meets.
+  static std::string renderRange(const CompiledScript& script, std::uint32_t start, std::uint32_t end);
+};
+
+}  // namespace quorlc
