@@ -1,0 +1,104 @@
+#include "identity/known_script_ids.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "identity/id_text.h"
+
+namespace quorlc {
+namespace {
+
+using namespace std::literals;
+
+constexpr std::string_view kKindPrefix = "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00"sv;
+constexpr std::string_view kGuidTail = "\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"sv;
+
+// A script with no file behind it, holding `id`.
+CompiledScript scriptWithId(const std::string& id) {
+  CompiledScript script("no such file");
+  script.setId(id);
+  return script;
+}
+
+TEST(KnownScriptIdsTest, TableHoldsBothFamiliesWithoutRepeats) {
+  std::set<std::string_view> options;
+  std::set<std::string_view> ids;
+  std::set<std::string_view> kinds;  // the last two bytes of each kind identity
+  int guids = 0;
+  for (const KnownScriptId& entry : kKnownScriptIds) {
+    SCOPED_TRACE(hexBytes(entry.bytes));
+    EXPECT_TRUE(ids.insert(entry.bytes).second);
+    if (entry.option) {
+      EXPECT_TRUE(options.insert(*entry.option).second);
+      EXPECT_TRUE(entry.option->starts_with("--set") && entry.option->ends_with("id"));
+    }
+    if (entry.bytes.starts_with(kKindPrefix)) {
+      kinds.insert(entry.bytes.substr(14));
+    } else {
+      ++guids;
+      EXPECT_TRUE(entry.bytes.ends_with(kGuidTail));
+    }
+  }
+  EXPECT_EQ(options.size(), 25u);
+  // Every kind code 00 to 0A, plain and AI.
+  for (char ai : {'\x00', '\x01'})
+    for (char kind = 0; kind <= 0x0A; ++kind) EXPECT_TRUE(kinds.contains(std::string{ai, kind})) << int(kind);
+  EXPECT_EQ(kinds.size(), 22u);
+  EXPECT_EQ(guids, 8);
+}
+
+TEST(KnownScriptIdsTest, OptionsAreFoundOnlyByTheirExactText) {
+  const KnownScriptId* tank = findKnownScriptId("--settankid");
+  ASSERT_NE(tank, nullptr);
+  EXPECT_EQ(tank->bytes, "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x00"sv);
+  const KnownScriptId* helicopter = findKnownScriptId("--sethelicopterid");
+  const KnownScriptId* aiHelicopter = findKnownScriptId("--setaihelicopterid");
+  ASSERT_NE(helicopter, nullptr);
+  ASSERT_NE(aiHelicopter, nullptr);
+  EXPECT_EQ(hexBytes(helicopter->bytes), "eaeaeaea512151210000000000000008");
+  EXPECT_EQ(hexBytes(aiHelicopter->bytes), "eaeaeaea512151210000000000000108");
+
+  // The empty text must not find the entries that have no option.
+  for (const char* text : {"", "--SETTANKID", "--settank", "--settankid ", "settankid", "--id", "--hexid"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(findKnownScriptId(text), nullptr);
+  }
+}
+
+TEST(KnownScriptIdsTest, SetScriptIdReplacesAnyIdentityAndNothingElse) {
+  const KnownScriptId& scout = *findKnownScriptId("--setscoutid");
+  for (const std::string& before : {""s, "short"s, std::string(16, '\x7F'), std::string(scout.bytes)}) {
+    SCOPED_TRACE(hexBytes(before));
+    CompiledScript script = scriptWithId(before);
+    setScriptId(script, scout);
+    EXPECT_EQ(script.id(), scout.bytes);
+    EXPECT_EQ(script.name(), "");
+    EXPECT_EQ(script.path(), "no such file");
+    EXPECT_EQ(script.loadState(), LoadState::NotLoaded);
+  }
+}
+
+TEST(KnownScriptIdsTest, RandomizeScriptIdDrawsSixteenLowBytesInOrder) {
+  CompiledScript script = scriptWithId(std::string(16, '\0'));
+  std::srand(1);
+  std::string expected;
+  for (int i = 0; i < 16; ++i) expected.push_back(static_cast<char>(std::rand() & 0xFF));
+  std::srand(1);
+  randomizeScriptId(script);
+  EXPECT_EQ(script.id(), expected);
+}
+
+TEST(KnownScriptIdsTest, RandomizeScriptIdLeavesOtherLengthsAlone) {
+  for (const std::string& id : {""s, std::string(15, 'a'), std::string(17, 'a')}) {
+    SCOPED_TRACE(id.size());
+    CompiledScript script = scriptWithId(id);
+    randomizeScriptId(script);
+    EXPECT_EQ(script.id(), id);
+  }
+}
+
+}  // namespace
+}  // namespace quorlc
