@@ -1,0 +1,37 @@
+#include "fixture_manifest.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace quorlc::bench {
+
+std::filesystem::path manifestPath(const std::filesystem::path& folder) { return folder / "fixtures.tsv"; }
+
+bool writeManifest(const std::filesystem::path& folder, const std::vector<FixtureInfo>& fixtures) {
+  std::ofstream out(manifestPath(folder));
+  for (const FixtureInfo& f : fixtures) {
+    out << f.name << '\t' << f.fileName << '\t' << f.bodyOffset << '\t' << f.bodySize << '\t' << f.codeSize << '\t'
+        << f.junkSize << '\n';
+  }
+  out.close();
+  return static_cast<bool>(out);
+}
+
+std::optional<std::vector<FixtureInfo>> readManifest(const std::filesystem::path& folder) {
+  std::ifstream in(manifestPath(folder));
+  if (!in) return std::nullopt;
+  std::vector<FixtureInfo> fixtures;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    FixtureInfo f;
+    std::getline(fields, f.name, '\t');
+    std::getline(fields, f.fileName, '\t');
+    fields >> f.bodyOffset >> f.bodySize >> f.codeSize >> f.junkSize;
+    if (!fields || f.name.empty() || f.fileName.empty()) return std::nullopt;
+    fixtures.push_back(std::move(f));
+  }
+  return fixtures;
+}
+
+}  // namespace quorlc::bench

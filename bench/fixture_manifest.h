@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorlc::bench {
+
+// What the fixture generator knows about one fixture file and the benchmark
+// needs: where the body stream starts and how large its parts are.
+struct FixtureInfo {
+  std::string name;
+  std::string fileName;          // inside the fixture folder
+  std::uint64_t bodyOffset = 0;  // where the body stream starts in the file
+  std::uint64_t bodySize = 0;    // decompressed body stream
+  std::uint64_t codeSize = 0;
+  std::uint64_t junkSize = 0;  // bytes between the two streams
+};
+
+// The manifest's place in a fixture folder.
+std::filesystem::path manifestPath(const std::filesystem::path& folder);
+
+// Writes one tab-separated line per fixture; false when the file cannot be
+// written.
+bool writeManifest(const std::filesystem::path& folder, const std::vector<FixtureInfo>& fixtures);
+
+// The fixtures listed in the folder's manifest; nullopt when it is missing or
+// a line does not parse.
+std::optional<std::vector<FixtureInfo>> readManifest(const std::filesystem::path& folder);
+
+}  // namespace quorlc::bench

@@ -1,0 +1,94 @@
+// Writes the loader benchmark's fixtures and their manifest into the folder
+// named on the command line. Every file is built with the library's own
+// writer and compressor.
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string_view>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "fixture_manifest.h"
+#include "script/compression.h"
+#include "script_generator.h"
+
+namespace quorlc::bench {
+namespace {
+
+constexpr std::size_t kKiB = 1024;
+constexpr std::size_t kMiB = 1024 * kKiB;
+constexpr std::uint32_t kBodySeed = 1;
+constexpr std::uint32_t kJunkSeed = 2;
+
+struct FixtureSpec {
+  std::string_view name;
+  std::size_t codeSize;
+  std::size_t junkSize;  // bytes between the header stream and the body stream
+};
+
+// The junk fixtures share one body and one junk seed, so they differ only in
+// how much junk the body search must pass.
+constexpr auto kFixtures = std::to_array<FixtureSpec>({
+    {"realistic", 16 * kKiB, 0},
+    {"code-4m", 4 * kMiB, 0},
+    {"code-64m", 64 * kMiB, 0},
+    {"junk-4m", 64 * kKiB, 4 * kMiB},
+    {"junk-8m", 64 * kKiB, 8 * kMiB},
+    {"junk-16m", 64 * kKiB, 16 * kMiB},
+});
+
+bool writeBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
+bool writeFixture(const std::filesystem::path& folder, const FixtureSpec& spec, FixtureInfo& info) {
+  const std::string body = scriptBody(spec.codeSize, kBodySeed);
+  std::string header;
+  std::string bodyStream;
+  if (!compressString(scriptHeader(spec.name), header) || !compressString(body, bodyStream)) return false;
+
+  info.name = spec.name;
+  info.fileName = std::string(spec.name) + ".script";
+  info.bodyOffset = header.size() + spec.junkSize;
+  info.bodySize = body.size();
+  info.codeSize = spec.codeSize;
+  info.junkSize = spec.junkSize;
+  return writeBytes(folder / info.fileName, header + junkBytes(spec.junkSize, kJunkSeed) + bodyStream);
+}
+
+int makeFixtures(const std::filesystem::path& folder, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  std::vector<FixtureInfo> fixtures;
+  for (const FixtureSpec& spec : kFixtures) {
+    FixtureInfo info;
+    if (!writeFixture(folder, spec, info)) {
+      err << "cannot write fixture " << spec.name << " in " << folder.string() << '\n';
+      return 1;
+    }
+    out << info.fileName << ": body at " << info.bodyOffset << ", " << info.bodySize << " bytes decompressed\n";
+    fixtures.push_back(std::move(info));
+  }
+  if (!writeManifest(folder, fixtures)) {
+    err << "cannot write " << manifestPath(folder).string() << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace quorlc::bench
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: quorlc_make_fixtures FOLDER\n";
+    return 2;
+  }
+  return quorlc::bench::makeFixtures(argv[1], std::cout, std::cerr);
+}

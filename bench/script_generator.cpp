@@ -1,0 +1,111 @@
+#include "script_generator.h"
+
+#include <set>
+#include <string>
+
+#include "code_generator.h"
+#include "random.h"
+#include "script/byte_writer.h"
+#include "script/compiled_script.h"
+#include "script/zlib_format.h"
+
+namespace quorlc::bench {
+namespace {
+
+constexpr std::uint32_t kScriptType = 2;
+constexpr std::string_view kScriptId("\x10\x32\x54\x76\x98\xBA\xDC\xFE\x01\x23\x45\x67\x89\xAB\xCD\xEF", kScriptIdSize);
+constexpr std::uint32_t kGlobalMemorySize = 256;
+constexpr std::uint32_t kStates = 8;
+constexpr std::uint32_t kCommands = 12;
+constexpr std::uint32_t kEvents = 6;
+constexpr std::uint32_t kReadOnlyTexts = 96;
+constexpr std::uint32_t kNumbers = 16;
+
+// The read-only memory: zero-terminated texts such as a script keeps its
+// messages and object names in.
+std::string readOnlyTexts(Random& random) {
+  constexpr std::string_view kWords[] = {"unit", "target", "weapon", "path", "group", "order", "area", "timer"};
+  std::string texts;
+  for (std::uint32_t i = 0; i < kReadOnlyTexts; ++i) {
+    texts += kWords[random.below(std::size(kWords))];
+    texts += '_';
+    texts += std::to_string(random.below(1000));
+    texts += '\0';
+  }
+  return texts;
+}
+
+// An entry position for a state, command or event: the start of a function.
+std::uint32_t entryPosition(const GeneratedCode& code, Random& random) {
+  if (code.functionStarts.empty()) return 0;
+  return code.functionStarts[random.below(static_cast<std::uint32_t>(code.functionStarts.size()))];
+}
+
+void writeEntries(ByteWriter& writer, std::uint32_t count, const GeneratedCode& code, Random& random) {
+  writer.writeU32(count);
+  for (std::uint32_t i = 0; i < count; ++i) writer.writeU32(entryPosition(code, random));
+}
+
+}  // namespace
+
+std::string scriptHeader(std::string_view name) {
+  ByteWriter writer;
+  writer.writeU32(CompiledScript::kSavedMagicFlags);
+  writer.writeString8(name);
+  writer.writeU32(kScriptType);
+  writer.writeRaw(kScriptId);
+  return std::move(writer).data();
+}
+
+std::string scriptBody(std::size_t codeSize, std::uint32_t seed) {
+  Random random(seed);
+  const GeneratedCode code = generateCode(codeSize, seed);
+
+  ByteWriter writer;
+  writer.writeU32(CompiledScript::kBodyMagic);
+  writer.writeU32(CompiledScript::kBodyVersion);
+  writer.writeU32(kGlobalMemorySize);
+  writer.writeString32(readOnlyTexts(random));
+
+  std::set<std::uint32_t> numbers;
+  while (numbers.size() < kNumbers) numbers.insert(random.below(4096));
+  writer.writeU32(kNumbers);
+  for (std::uint32_t number : numbers) writer.writeU32(number);
+
+  writer.writeU32(static_cast<std::uint32_t>(code.functionRefs.size()));
+  for (const auto& [position, function] : code.functionRefs) {
+    writer.writeU32(position);
+    writer.writeU32(function);
+  }
+
+  writeEntries(writer, kStates, code, random);
+  writer.writeU32(kCommands);
+  for (std::uint32_t i = 0; i < kCommands; ++i) {
+    writer.writeU32(entryPosition(code, random));
+    writer.writeU32(random.below(4));  // the four further words, held as read
+    writer.writeU32(random.below(2));
+    writer.writeU32(0);
+    writer.writeU32(0);
+  }
+  writeEntries(writer, kEvents, code, random);
+  writer.writeString32(code.bytes);
+  return std::move(writer).data();
+}
+
+std::string junkBytes(std::size_t size, std::uint32_t seed) {
+  constexpr char kStreamStart = static_cast<char>(zlib_format::kFirstByte);
+  Random random(seed);
+  std::string junk(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) {
+    if (i % 256 == 255) {
+      junk[i] = kStreamStart;
+      continue;
+    }
+    char byte = kStreamStart;
+    while (byte == kStreamStart) byte = static_cast<char>(random.below(256));
+    junk[i] = byte;
+  }
+  return junk;
+}
+
+}  // namespace quorlc::bench
