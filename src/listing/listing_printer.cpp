@@ -72,7 +72,8 @@ std::string ListingPrinter::renderRange(const CompiledScript& script, std::uint3
                               ": the code ends at position " + std::to_string(code.size()) +
                               " before the end position " + std::to_string(end) + " is met");
 
-    if (const auto labels = script.entryLabels().find(static_cast<std::uint32_t>(position)); labels != script.entryLabels().end()) {
+    if (const auto labels = script.entryLabels().find(static_cast<std::uint32_t>(position));
+        labels != script.entryLabels().end()) {
       appendHeaders(text, "state State", labels->second.states);
       // At the start of the code only states are announced.
       if (position != 0) {
@@ -94,7 +95,8 @@ std::string ListingPrinter::renderRange(const CompiledScript& script, std::uint3
       value = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(next));
     text += formatInt32(pattern.format, value);
 
-    if (const auto function = script.functionRefs().find(static_cast<std::uint32_t>(operandPosition)); function != script.functionRefs().end()) {
+    if (const auto function = script.functionRefs().find(static_cast<std::uint32_t>(operandPosition));
+        function != script.functionRefs().end()) {
       text += "\t; Function";
       text += decimalText(function->second);
     }
