@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/run_cli.h"
 #include "identity/id_text.h"
 #include "script/compiled_script.h"
 #include "support/script_fixture.h"
@@ -164,6 +166,20 @@ TEST(OptionsTest, FirstArgumentIsAlwaysThePath) {
   EXPECT_EQ(run.out.substr(0, run.out.find("MagicFlags")),
             "QuorlC\n~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\nFile:       --id\n");
   expectClean(run);
+}
+
+TEST(OptionsTest, RunCliWritesOnlyToTheStreamsItIsGiven) {
+  testing::TempDir dir;
+  const std::string path = dir.file("header-only.qcs");
+  testing::HeaderFields header;
+  header.id = kOddId;
+  testing::writeFile(path, testing::compressed(testing::headerContent(header)));
+
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(runCli({path, "--id", "--settankid", "--bogus"}, out, err), 1);
+  EXPECT_EQ(out.str(), kOddIdText + "\nparameter ignored: \"--bogus\"\n");
+  EXPECT_EQ(err.str(), "error: " + path + ": not a complete compiled script; identity not changed\n");
 }
 
 }  // namespace
