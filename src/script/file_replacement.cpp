@@ -1,11 +1,16 @@
 #include "script/file_replacement.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX  // keep std::min and std::max usable beside <windows.h>
+#endif
 #include <windows.h>
 #else
 #include <fcntl.h>

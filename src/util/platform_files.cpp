@@ -4,7 +4,9 @@
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
+#ifndef NOMINMAX
+#define NOMINMAX  // keep std::min and std::max usable beside <windows.h>
+#endif
 #include <direct.h>
 #include <sys/stat.h>
 #include <windows.h>
