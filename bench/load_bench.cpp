@@ -29,7 +29,7 @@ namespace {
 // Each side runs at least kMinRuns times, and more until it has taken
 // kMinTotalMs, up to kMaxRuns.
 constexpr std::size_t kMinRuns = 5;
-constexpr std::size_t kMaxRuns = 41;
+constexpr std::size_t kMaxRuns = 201;
 constexpr double kMinTotalMs = 2000;
 
 using Clock = std::chrono::steady_clock;
@@ -70,17 +70,25 @@ bool checkFixture(const Measurement& m, std::ostream& err) {
   return true;
 }
 
-bool measure(Measurement& m, std::ostream& err) {
-  std::error_code ec;
-  m.fileSize = std::filesystem::file_size(m.path, ec);
-  if (ec || !checkFixture(m, err)) return false;
+bool needsRuns(const Measurement& m) {
+  return m.loader.count() < kMaxRuns && (m.loader.count() < kMinRuns || m.loader.total() < kMinTotalMs);
+}
 
-  // The two sides alternate so that a slow phase of the machine hits both.
-  for (std::size_t run = 0; run < kMaxRuns && (run < kMinRuns || m.loader.total() < kMinTotalMs); ++run) {
-    m.baseline.add(timeBaseline(m));
-    m.loader.add(timeLoader(m));
+// Rounds over all fixtures with one run of each side per fixture and round, so
+// that a slow phase of the machine hits every fixture and both sides alike.
+void timeAll(std::vector<Measurement>& rows) {
+  for (bool more = true; more;) {
+    more = false;
+    for (Measurement& m : rows) {
+      if (!needsRuns(m)) continue;
+      m.baseline.add(timeBaseline(m));
+      m.loader.add(timeLoader(m));
+      more = true;
+    }
   }
+}
 
+bool measurePeaks(Measurement& m, std::ostream& err) {
   m.baselinePeak = peakInChild({"--peak", "baseline", m.path, std::to_string(m.fixture.bodyOffset)});
   m.loaderPeak = peakInChild({"--peak", "loader", m.path});
   if (!m.baselinePeak || !m.loaderPeak) {
@@ -101,8 +109,14 @@ int runBenchmark(const std::filesystem::path& folder, std::ostream& out, std::os
     Measurement m;
     m.fixture = fixture;
     m.path = (folder / fixture.fileName).string();
-    if (!measure(m, err)) return 1;
+    std::error_code ec;
+    m.fileSize = std::filesystem::file_size(m.path, ec);
+    if (ec || !checkFixture(m, err)) return 1;
     rows.push_back(std::move(m));
+  }
+  timeAll(rows);
+  for (Measurement& m : rows) {
+    if (!measurePeaks(m, err)) return 1;
   }
   printReport(rows, out);
   return 0;

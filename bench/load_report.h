@@ -14,7 +14,10 @@ namespace quorlc::bench {
 
 // The targets.
 constexpr double kMaxLoaderRatio = 1.3;      // loader / baseline on the largest script without junk
-constexpr double kMaxJunkSlopeSpread = 1.3;  // largest / smallest time per MiB of junk between fixtures
+// Largest / smallest time per MiB of junk added from one junk fixture to the
+// next: 1 when the time grows linearly, 2 when it grows with the square of the
+// junk, since each junk size doubles the last.
+constexpr double kMaxJunkSlopeSpread = 1.5;
 constexpr std::uint64_t kBodyCopies = 3;     // peak growth under file size + 3 x body size
 
 // Everything measured on one fixture.
