@@ -28,7 +28,7 @@ namespace {
 
 // Each side runs at least kMinRuns times, and more until it has taken
 // kMinTotalMs, up to kMaxRuns.
-constexpr std::size_t kMinRuns = 5;
+constexpr std::size_t kMinRuns = 9;
 constexpr std::size_t kMaxRuns = 201;
 constexpr double kMinTotalMs = 2000;
 
