@@ -39,7 +39,7 @@ void CompiledScript::load() {
 
   std::string body;
   if (!findBody(file, body)) return;
-  file = std::string();  // the raw file is not needed past here; give its memory back before parsing
+  std::string().swap(file);  // the raw file is not needed past here; free it (assignment would keep the capacity)
   loadState_ = LoadState::BodyRejected;
   if (!readBody(std::move(body))) return;
   loadState_ = LoadState::Loaded;

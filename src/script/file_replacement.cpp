@@ -110,10 +110,16 @@ bool writeAll(int fd, std::string_view content) {
 // creation mode so that a new script gets the permissions the umask allows.
 int createTemporary(const fs::path& target, std::string& tempName) {
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  // Built by appending: g++ 12 at -O3 misreads operator+ on a short literal (-Wrestrict).
+  std::string stem(1, '.');
+  stem += target.filename().string();
+  stem += ".tmp";
+  stem += std::to_string(::getpid());
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    tempName = (folder / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "." +
-                          std::to_string(attempt)))
-                   .string();
+    std::string name = stem;
+    name += '.';
+    name += std::to_string(attempt);
+    tempName = (folder / name).string();
     const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
