@@ -2,28 +2,12 @@
 
 #include <utility>
 
+#include "script/body_search.h"
 #include "script/byte_reader.h"
 #include "script/compression.h"
 #include "script/whole_file.h"
-#include "script/zlib_format.h"
 
 namespace quorlc {
-namespace {
-
-// Where the body stream starts: the first offset after 0 from which a complete
-// zlib stream decodes. Nothing in the file points to it, so every 0x78 is a
-// candidate; candidates whose two-byte header the decoder would refuse at once
-// are passed over without a try. On success `body` holds the stream's content.
-bool findBody(std::string_view file, std::string& body) {
-  for (std::size_t i = 1; i + 1 < file.size(); ++i) {
-    if (static_cast<std::uint8_t>(file[i]) != zlib_format::kFirstByte) continue;
-    if (!zlib_format::isUsableHeader(zlib_format::kFirstByte, static_cast<std::uint8_t>(file[i + 1]))) continue;
-    if (decompressString(file.substr(i), body, kInitialDecompressCapacity)) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 CompiledScript::CompiledScript(std::string path) : path_(std::move(path)) { load(); }
 
@@ -38,7 +22,7 @@ void CompiledScript::load() {
   loadState_ = LoadState::HeaderOnly;
 
   std::string body;
-  if (!findBody(file, body)) return;
+  if (!findBodyStream(file, file.size(), body)) return;
   std::string().swap(file);  // the raw file is not needed past here; free it (assignment would keep the capacity)
   loadState_ = LoadState::BodyRejected;
   if (!readBody(std::move(body))) return;

@@ -1,3 +1,4 @@
+#include "script/body_search.h"
 #include "script/byte_writer.h"
 #include "script/compiled_script.h"
 #include "script/compression.h"
@@ -29,7 +30,13 @@ SaveResult CompiledScript::save(const std::string& path) const {
   // Both streams are built before the file is touched, so a failure here
   // leaves it as it was.
   std::string file;
-  if (!writeChunk(file, headerContent()) || !writeChunk(file, body_)) return {false, "compression failed"};
+  if (!writeChunk(file, headerContent())) return {false, "compression failed"};
+  const std::size_t headerStreamSize = file.size();
+  if (!writeChunk(file, body_)) return {false, "compression failed"};
+  // The loader takes the first complete stream after offset 0 as the body. A
+  // name that holds a zlib stream stored verbatim would be taken instead.
+  std::string falseBody;
+  if (findBodyStream(file, headerStreamSize, falseBody)) return {false, "the name would be read back as the body"};
   std::string reason = replaceFileContent(path, file);
   if (!reason.empty()) return {false, std::move(reason)};
   return {true, {}};

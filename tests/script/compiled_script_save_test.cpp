@@ -164,6 +164,27 @@ TEST_F(SaveTest, RefusesHeadersThatWouldNotReadBack) {
   EXPECT_EQ(CompiledScript(path).name(), std::string(255, 'n'));
 }
 
+TEST_F(SaveTest, RefusesANameThatWouldBeReadBackAsTheBody) {
+  // Incompressible bytes make the header stream store the name verbatim, so a
+  // zlib stream inside the name would be the first stream after offset 0.
+  std::string name;
+  unsigned seed = 99;
+  for (int i = 0; i < 200; ++i) name += static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+  name += compressed("");
+  HeaderFields header;
+  header.name = name;
+  ASSERT_NE(compressed(testing::headerContent(header)).find(compressed("")), std::string::npos)
+      << "the fixture no longer stores the name verbatim";
+
+  CompiledScript script(writeScript("s.bin"));
+  script.setName(name);
+  const std::string before = readFile(dir_.file("s.bin"));
+  const SaveResult result = script.save(dir_.file("s.bin"));
+  EXPECT_FALSE(result);
+  EXPECT_EQ(result.reason, "the name would be read back as the body");
+  EXPECT_EQ(readFile(dir_.file("s.bin")), before);
+}
+
 TEST_F(SaveTest, FailuresLeaveTheOldFileAndNoTemporaryFile) {
   const std::string source = writeScript("source.bin");
   CompiledScript script(source);
