@@ -45,7 +45,11 @@ bool resolveLinks(const fs::path& path, fs::path& target, std::string& reason) {
 
 std::string lastErrorText() { return std::system_category().message(static_cast<int>(GetLastError())); }
 
-std::string replaceResolved(const fs::path& target, std::string_view content) {
+std::string replaceResolved(const fs::path& relativeTarget, std::string_view content) {
+  // The temporary file and ReplaceFileA both want full names, not bare or relative ones.
+  std::error_code ec;
+  const fs::path target = fs::absolute(relativeTarget, ec);
+  if (ec) return ec.message();
   const std::string targetName = target.string();
   const DWORD attributes = GetFileAttributesA(targetName.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -58,7 +62,7 @@ std::string replaceResolved(const fs::path& target, std::string_view content) {
     CloseHandle(probe);
   }
 
-  const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+  const std::string folder = target.parent_path().string();
   char tempName[MAX_PATH];
   if (GetTempFileNameA(folder.c_str(), "qsc", 0, tempName) == 0) return lastErrorText();
   HANDLE temp = CreateFileA(tempName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
