@@ -23,7 +23,7 @@ constexpr std::size_t kMiB = 1024 * kKiB;
 constexpr std::uint32_t kBodySeed = 1;
 constexpr std::uint32_t kJunkSeed = 2;
 
-struct FixtureSpec {
+struct FixtureShape {
   std::string_view name;
   std::size_t codeSize;
   std::size_t junkSize;  // bytes between the header stream and the body stream
@@ -31,7 +31,7 @@ struct FixtureSpec {
 
 // The junk fixtures share one body and one junk seed, so they differ only in
 // how much junk the body search must pass.
-constexpr auto kFixtures = std::to_array<FixtureSpec>({
+constexpr auto kFixtures = std::to_array<FixtureShape>({
     {"realistic", 16 * kKiB, 0},
     {"code-4m", 4 * kMiB, 0},
     {"code-64m", 64 * kMiB, 0},
@@ -47,29 +47,29 @@ bool writeBytes(const std::filesystem::path& path, const std::string& bytes) {
   return static_cast<bool>(out);
 }
 
-bool writeFixture(const std::filesystem::path& folder, const FixtureSpec& spec, FixtureInfo& info) {
-  const std::string body = scriptBody(spec.codeSize, kBodySeed);
+bool writeFixture(const std::filesystem::path& folder, const FixtureShape& shape, FixtureInfo& info) {
+  const std::string body = scriptBody(shape.codeSize, kBodySeed);
   std::string header;
   std::string bodyStream;
-  if (!compressString(scriptHeader(spec.name), header) || !compressString(body, bodyStream)) return false;
+  if (!compressString(scriptHeader(shape.name), header) || !compressString(body, bodyStream)) return false;
 
-  info.name = spec.name;
-  info.fileName = std::string(spec.name) + ".script";
-  info.bodyOffset = header.size() + spec.junkSize;
+  info.name = shape.name;
+  info.fileName = std::string(shape.name) + ".script";
+  info.bodyOffset = header.size() + shape.junkSize;
   info.bodySize = body.size();
-  info.codeSize = spec.codeSize;
-  info.junkSize = spec.junkSize;
-  return writeBytes(folder / info.fileName, header + junkBytes(spec.junkSize, kJunkSeed) + bodyStream);
+  info.codeSize = shape.codeSize;
+  info.junkSize = shape.junkSize;
+  return writeBytes(folder / info.fileName, header + junkBytes(shape.junkSize, kJunkSeed) + bodyStream);
 }
 
 int makeFixtures(const std::filesystem::path& folder, std::ostream& out, std::ostream& err) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   std::vector<FixtureInfo> fixtures;
-  for (const FixtureSpec& spec : kFixtures) {
+  for (const FixtureShape& shape : kFixtures) {
     FixtureInfo info;
-    if (!writeFixture(folder, spec, info)) {
-      err << "cannot write fixture " << spec.name << " in " << folder.string() << '\n';
+    if (!writeFixture(folder, shape, info)) {
+      err << "cannot write fixture " << shape.name << " in " << folder.string() << '\n';
       return 1;
     }
     out << info.fileName << ": body at " << info.bodyOffset << ", " << info.bodySize << " bytes decompressed\n";
