@@ -10,7 +10,9 @@ namespace quorlc {
 ByteReader::ByteReader(std::string data) : data_(std::move(data)) {}
 
 ByteReader::ByteReader(std::ifstream& file) {
-  readWholeStream(file, data_);
+  // A stream that cannot be read leaves a failed reader, not an empty one
+  // that would read as a short file.
+  ok_ = readWholeStream(file, data_);
   file.close();
 }
 

@@ -1,5 +1,6 @@
 #include "script/compiled_script.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "script/body_search.h"
@@ -8,22 +9,53 @@
 #include "script/whole_file.h"
 
 namespace quorlc {
+namespace {
 
-CompiledScript::CompiledScript(std::string path) : path_(std::move(path)) { load(); }
+std::string hexWord(std::uint32_t value) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(value));
+  return text;
+}
 
-void CompiledScript::load() {
-  std::string file;
-  if (!readWholeFile(path_, file)) return;  // missing, unreadable or not a regular file
+}  // namespace
 
+CompiledScript::CompiledScript(std::string path) : path_(std::move(path)) {
+  FileContent file;
+  if (std::string reason = readFileContent(path_, file); !reason.empty()) {
+    fail(std::move(reason));
+    return;
+  }
+  load(file.view());
+}
+
+CompiledScript::CompiledScript(FromBytes, std::string path, std::string_view file) : path_(std::move(path)) {
+  load(file);
+}
+
+CompiledScript CompiledScript::fromBytes(std::string path, std::string_view file) {
+  return CompiledScript(FromBytes{}, std::move(path), file);
+}
+
+bool CompiledScript::fail(std::string reason) {
+  loadFailure_ = std::move(reason);
+  return false;
+}
+
+void CompiledScript::load(std::string_view file) {
   // Decoding stops at the end of the first stream, so this is the header alone.
   std::string header;
-  if (!decompressString(file, header, kInitialDecompressCapacity)) return;
+  if (!decompressString(file, header, kInitialDecompressCapacity)) {
+    fail("no zlib stream at the start of the file");
+    return;
+  }
   if (!readHeader(std::move(header))) return;
   loadState_ = LoadState::HeaderOnly;
 
   std::string body;
-  if (!findBodyStream(file, file.size(), body)) return;
-  std::string().swap(file);  // the raw file is not needed past here; free it (assignment would keep the capacity)
+  if (!findBodyStream(file, file.size(), body)) {
+    fail("no body stream after the header");
+    return;
+  }
   loadState_ = LoadState::BodyRejected;
   if (!readBody(std::move(body))) return;
   loadState_ = LoadState::Loaded;
@@ -36,7 +68,7 @@ bool CompiledScript::readHeader(std::string content) {
   std::string name = reader.readString8().str();
   const std::uint32_t type = (flags & kTypePresentFlag) ? reader.readU32() : 0;
   ScriptId id = reader.readFixed(kScriptIdSize).str();
-  if (!reader.ok()) return false;  // header cut short before the end of the identity
+  if (!reader.ok()) return fail("the header ends before the identity");
 
   magicFlags_ = flags;
   name_ = std::move(name);
@@ -54,15 +86,26 @@ bool CompiledScript::readBody(std::string content) {
     std::string& body;
     ~Restore() { body = std::move(reader).data(); }
   } restore{reader, body_};
+  // A field that runs past the end of the body names the field.
+  const auto cut = [this](const char* field) { return fail(std::string("the body ends inside its ") + field); };
 
-  if (reader.readU32() != kBodyMagic) return false;
-  if (reader.readU32() != kBodyVersion) return false;
+  const std::uint32_t magic = reader.readU32();
+  const std::uint32_t version = reader.readU32();
+  if (!reader.ok()) return cut("magic value and version");
+  if (magic != kBodyMagic) return fail("the body's magic value is " + hexWord(magic) + ", expected " + hexWord(kBodyMagic));
+  if (version != kBodyVersion)
+    return fail("the body's version is " + std::to_string(version) + ", expected " + std::to_string(kBodyVersion));
 
   const std::uint32_t globalMemorySize = reader.readU32();
+  if (!reader.ok()) return cut("global memory size");
   std::string readOnlyMemory = reader.readString32().str();
+  if (!reader.ok()) return cut("read-only memory");
   std::set<std::uint32_t> numberSet = reader.readU32Set();
+  if (!reader.ok()) return cut("number set");
   std::map<std::uint32_t, std::uint32_t> functionRefs = reader.readU32Map();
+  if (!reader.ok()) return cut("function references");
   std::vector<std::uint32_t> stateTable = reader.readU32Vector();
+  if (!reader.ok()) return cut("state table");
 
   std::vector<CommandEntry> commandTable;
   const std::uint32_t commandCount = reader.readCount(20);  // five u32 per record
@@ -73,10 +116,12 @@ bool CompiledScript::readBody(std::string content) {
     for (std::uint32_t& word : command.extra) word = reader.readU32();
     commandTable.push_back(command);
   }
+  if (!reader.ok()) return cut("command table");
 
   std::vector<std::uint32_t> eventTable = reader.readU32Vector();
+  if (!reader.ok()) return cut("event table");
   std::string code = reader.readString32().str();
-  if (!reader.ok()) return false;  // body cut short: nothing of it is taken
+  if (!reader.ok()) return cut("code");
 
   globalMemorySize_ = globalMemorySize;
   readOnlyMemory_ = std::move(readOnlyMemory);

@@ -61,18 +61,24 @@ class CompiledScript {
   static constexpr std::uint32_t kBodyVersion = 2;
 
   // Loads the file at `path`. Loading never fails loudly: whatever could not be
-  // read keeps its initial value (zero or empty) and loadState() tells how far
-  // it got.
+  // read keeps its initial value (zero or empty), loadState() tells how far it
+  // got and loadFailure() why it stopped there.
   explicit CompiledScript(std::string path);
+  // Loads `file`, the bytes of a compiled script file, as if read from `path`,
+  // which is only recorded.
+  static CompiledScript fromBytes(std::string path, std::string_view file);
 
   LoadState loadState() const { return loadState_; }
+  // Why the load stopped short of Loaded, in a few words a user can act on
+  // ("no such file", "no body stream after the header", ...); empty once loaded.
+  const std::string& loadFailure() const { return loadFailure_; }
 
   std::uint32_t magicFlags() const { return magicFlags_; }
   const std::string& name() const { return name_; }
   const std::string& path() const { return path_; }
   std::uint32_t type() const { return type_; }
   const ScriptId& id() const { return id_; }
-  const std::string& body() const { return body_; }
+  std::string_view body() const { return body_; }
   std::uint32_t globalMemorySize() const { return globalMemorySize_; }
   const std::string& readOnlyMemory() const { return readOnlyMemory_; }
   const std::set<std::uint32_t>& numberSet() const { return numberSet_; }
@@ -80,7 +86,7 @@ class CompiledScript {
   const std::vector<std::uint32_t>& stateTable() const { return stateTable_; }
   const std::vector<CommandEntry>& commandTable() const { return commandTable_; }
   const std::vector<std::uint32_t>& eventTable() const { return eventTable_; }
-  const std::string& code() const { return code_; }
+  std::string_view code() const { return code_; }
   const std::map<std::uint32_t, EntryLabels>& entryLabels() const { return entryLabels_; }
 
   // Each replaces one member alone; nothing is re-parsed. Only name, type, id
@@ -104,9 +110,14 @@ class CompiledScript {
   static bool writeChunk(std::string& file, std::string_view content);
 
  private:
-  void load();
+  struct FromBytes {};
+  CompiledScript(FromBytes, std::string path, std::string_view file);
+
+  void load(std::string_view file);
   bool readHeader(std::string content);
   bool readBody(std::string content);
+  // Records why loading stopped; returns false so a step can end with it.
+  bool fail(std::string reason);
   void buildEntryLabels();
 
   std::uint32_t magicFlags_ = 0;
@@ -125,6 +136,7 @@ class CompiledScript {
   std::string code_;
   std::map<std::uint32_t, EntryLabels> entryLabels_;
   LoadState loadState_ = LoadState::NotLoaded;
+  std::string loadFailure_;
 };
 
 }  // namespace quorlc

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <istream>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace quorlc {
 
@@ -10,8 +13,23 @@ namespace quorlc {
 // regular file or the file cannot be opened or read.
 bool readWholeFile(const std::string& path, std::string& out);
 
-// Replaces `out` with the content of `in` from its beginning to its end;
-// false (and `out` untouched) when the stream cannot be measured or read.
+// Replaces `out` with the content of `in` from its beginning to its end,
+// wherever the stream stood and even after it reached its end; false (and
+// `out` untouched) when the stream cannot be measured or read.
 bool readWholeStream(std::istream& in, std::string& out);
+
+// The bytes of a whole file in a buffer that was not filled before the read.
+struct FileContent {
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+
+  std::string_view view() const { return {bytes.get(), size}; }
+};
+
+// Reads the whole regular file at `path` into `content`. Returns an empty text
+// on success; otherwise a short reason a user can act on ("no such file", "is
+// a folder", "not a regular file", "cannot be read: <system reason>") with
+// `content` left alone.
+std::string readFileContent(const std::string& path, FileContent& content);
 
 }  // namespace quorlc

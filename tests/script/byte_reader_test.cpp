@@ -113,6 +113,14 @@ TEST(ByteReaderTest, OwnsACopyAndReadsAStreamFromItsStart) {
   ByteReader fromFile(file);
   EXPECT_FALSE(file.is_open());
   EXPECT_EQ(fromFile.readU16(), 0x0807u);
+
+  // A stream already read to its end is taken whole from its start as well.
+  std::ifstream drained(dir.file("bytes"), std::ios::binary);
+  drained.ignore(16);
+  ASSERT_TRUE(drained.eof());
+  ByteReader fromDrained(drained);
+  EXPECT_EQ(fromDrained.readU16(), 0x0807u);
+  EXPECT_TRUE(fromDrained.ok());
 }
 
 TEST(ByteWriterTest, EncodesLittleEndian) {

@@ -30,11 +30,7 @@ BodyFields richBody() {
 
 class LoadTest : public ::testing::Test {
  protected:
-  CompiledScript load(const std::string& bytes) {
-    const std::string path = dir_.file("script.bin");
-    testing::writeFile(path, bytes);
-    return CompiledScript(path);
-  }
+  CompiledScript load(const std::string& bytes) { return CompiledScript::fromBytes(dir_.file("script.bin"), bytes); }
   void TearDown() override { EXPECT_EQ(StringPool::instance().size(), 0u) << "the load left pool entries"; }
 
   testing::TempDir dir_;
@@ -76,6 +72,7 @@ TEST_F(LoadTest, ReadsEveryMemberOfACompleteFile) {
   EXPECT_EQ(script.path(), dir_.file("script.bin"));
   EXPECT_EQ(script.type(), 2u);
   EXPECT_EQ(script.id(), kId);
+  EXPECT_EQ(script.loadFailure(), "");
   EXPECT_EQ(script.body(), testing::bodyContent(body));
   EXPECT_EQ(script.globalMemorySize(), 0x80000001u);
   EXPECT_EQ(script.readOnlyMemory(), "ro\x00mem"s);
@@ -125,33 +122,58 @@ TEST_F(LoadTest, FilesWithoutAReadableHeaderAreNotLoaded) {
   struct Case {
     const char* name;
     std::string bytes;
+    const char* failure;
   };
   const std::string whole = scriptFile({}, {});
+  const char* const noStream = "no zlib stream at the start of the file";
+  const char* const shortHeader = "the header ends before the identity";
   const Case cases[] = {
-      {"empty file", ""},
-      {"single byte 78", "\x78"},
-      {"text file", "not a script\n"},
-      {"cut inside the header stream", whole.substr(0, 6)},
+      {"empty file", "", noStream},
+      {"single byte 78", "\x78", noStream},
+      {"text file", "not a script\n", noStream},
+      {"cut inside the header stream", whole.substr(0, 6), noStream},
       {"header content ends inside the identity",
-       compressed("\x00\x00\x00\x00\x00"s + std::string(15, 'i')) + compressed(testing::bodyContent({}))},
-      {"header content ends inside the name", compressed("\x00\x00\x00\x00\x09" "ab"s)},
-      {"header content ends inside the type word", compressed("\x00\x00\x00\x10\x00\x01"s)},
+       compressed("\x00\x00\x00\x00\x00"s + std::string(15, 'i')) + compressed(testing::bodyContent({})), shortHeader},
+      {"header content ends inside the name", compressed("\x00\x00\x00\x00\x09" "ab"s), shortHeader},
+      {"header content ends inside the type word", compressed("\x00\x00\x00\x10\x00\x01"s), shortHeader},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const CompiledScript script = load(c.bytes);
     expectNotLoaded(script);
     EXPECT_EQ(script.path(), dir_.file("script.bin"));
+    EXPECT_EQ(script.loadFailure(), c.failure);
   }
+}
+
+TEST_F(LoadTest, AFileLoadsAsItsBytesDo) {
+  const std::string bytes = scriptFile({}, richBody());
+  testing::writeFile(dir_.file("script.bin"), bytes);
+  const CompiledScript fromFile(dir_.file("script.bin"));
+  const CompiledScript fromBytes = load(bytes);
+  EXPECT_EQ(fromFile.loadState(), LoadState::Loaded);
+  EXPECT_EQ(fromFile.path(), fromBytes.path());
+  EXPECT_EQ(fromFile.body(), fromBytes.body());
+  EXPECT_EQ(fromFile.entryLabels(), fromBytes.entryLabels());
 }
 
 TEST_F(LoadTest, PathsThatNameNoRegularFileAreNotLoaded) {
   std::filesystem::create_directory(dir_.path() / "folder");
-  for (const std::string& path : {dir_.file("missing.bin"), dir_.file("folder"), std::string()}) {
-    SCOPED_TRACE(path);
-    const CompiledScript script(path);
+  struct Case {
+    std::string path;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {dir_.file("missing.bin"), "no such file"},
+      {dir_.file("folder"), "is a folder"},
+      {"", "no such file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const CompiledScript script(c.path);
     expectNotLoaded(script);
-    EXPECT_EQ(script.path(), path);
+    EXPECT_EQ(script.path(), c.path);
+    EXPECT_EQ(script.loadFailure(), c.failure);
   }
 }
 
@@ -169,22 +191,25 @@ TEST_F(LoadTest, FilesWithoutAUsableBodyKeepTheHeader) {
     std::string bytes;
     LoadState state;
     std::string body;
+    const char* failure;
   };
+  const char* const noBody = "no body stream after the header";
   const Case cases[] = {
-      {"header stream only", header, LoadState::HeaderOnly, ""},
-      {"body stream cut short", header + body.substr(0, body.size() - 1), LoadState::HeaderOnly, ""},
+      {"header stream only", header, LoadState::HeaderOnly, "", noBody},
+      {"body stream cut short", header + body.substr(0, body.size() - 1), LoadState::HeaderOnly, "", noBody},
       {"body stream with a flipped byte", header + body.substr(0, 10) + char(body[10] ^ 0x40) + body.substr(11),
-       LoadState::HeaderOnly, ""},
-      {"junk after the header", header + "junk \x78\x9C more junk"s, LoadState::HeaderOnly, ""},
+       LoadState::HeaderOnly, "", noBody},
+      {"junk after the header", header + "junk \x78\x9C more junk"s, LoadState::HeaderOnly, "", noBody},
       {"wrong magic", header + compressed(testing::bodyContent(wrongMagic)), LoadState::BodyRejected,
-       testing::bodyContent(wrongMagic)},
+       testing::bodyContent(wrongMagic), "the body's magic value is 004f4352, expected 004f4351"},
       {"version 1", header + compressed(testing::bodyContent(versionOne)), LoadState::BodyRejected,
-       testing::bodyContent(versionOne)},
-      {"empty body content", header + compressed(""), LoadState::BodyRejected, ""},
+       testing::bodyContent(versionOne), "the body's version is 1, expected 2"},
+      {"empty body content", header + compressed(""), LoadState::BodyRejected, "",
+       "the body ends inside its magic value and version"},
       {"body content ends inside the code", header + compressed(fullBody.substr(0, fullBody.size() - 1)),
-       LoadState::BodyRejected, fullBody.substr(0, fullBody.size() - 1)},
+       LoadState::BodyRejected, fullBody.substr(0, fullBody.size() - 1), "the body ends inside its code"},
       {"body content ends inside the state table", header + compressed(fullBody.substr(0, 70)),
-       LoadState::BodyRejected, fullBody.substr(0, 70)},
+       LoadState::BodyRejected, fullBody.substr(0, 70), "the body ends inside its state table"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,6 +219,7 @@ TEST_F(LoadTest, FilesWithoutAUsableBodyKeepTheHeader) {
     EXPECT_EQ(script.type(), 2u);
     EXPECT_EQ(script.id().size(), 16u);
     EXPECT_EQ(script.body(), c.body);
+    EXPECT_EQ(script.loadFailure(), c.failure);
     expectNoBodyMembers(script);
   }
 }
