@@ -102,6 +102,9 @@ class CompiledScript {
   // more than 255 bytes or an identity that is not 16 bytes long. Prints
   // nothing and leaves this object unchanged.
   SaveResult save(const std::string& path) const;
+  // The bytes save would write, into `file`; refuses as save does, with `file`
+  // unchanged.
+  SaveResult toBytes(std::string& file) const;
 
   // The content of the header stream that save writes.
   std::string headerContent() const;

@@ -22,21 +22,28 @@ bool CompiledScript::writeChunk(std::string& file, std::string_view content) {
   return true;
 }
 
-SaveResult CompiledScript::save(const std::string& path) const {
+SaveResult CompiledScript::toBytes(std::string& file) const {
   // Either would read back as another name or identity.
   if (name_.size() > 0xFF) return {false, "name longer than 255 bytes"};
   if (id_.size() != kScriptIdSize) return {false, "identity is not 16 bytes long"};
 
-  // Both streams are built before the file is touched, so a failure here
-  // leaves it as it was.
-  std::string file;
-  if (!writeChunk(file, headerContent())) return {false, "compression failed"};
-  const std::size_t headerStreamSize = file.size();
-  if (!writeChunk(file, body_)) return {false, "compression failed"};
+  std::string bytes;
+  if (!writeChunk(bytes, headerContent())) return {false, "compression failed"};
+  const std::size_t headerStreamSize = bytes.size();
+  if (!writeChunk(bytes, body_)) return {false, "compression failed"};
   // The loader takes the first complete stream after offset 0 as the body. A
   // name that holds a zlib stream stored verbatim would be taken instead.
   std::string falseBody;
-  if (findBodyStream(file, headerStreamSize, falseBody)) return {false, "the name would be read back as the body"};
+  if (findBodyStream(bytes, headerStreamSize, falseBody)) return {false, "the name would be read back as the body"};
+  file = std::move(bytes);
+  return {true, {}};
+}
+
+SaveResult CompiledScript::save(const std::string& path) const {
+  // Both streams are built before the file is touched, so a failure here
+  // leaves it as it was.
+  std::string file;
+  if (SaveResult built = toBytes(file); !built) return built;
   std::string reason = replaceFileContent(path, file);
   if (!reason.empty()) return {false, std::move(reason)};
   return {true, {}};
