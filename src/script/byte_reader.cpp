@@ -7,12 +7,15 @@
 
 namespace quorlc {
 
-ByteReader::ByteReader(std::string data) : data_(std::move(data)) {}
+ByteReader::ByteReader(std::string data) : owned_(std::move(data)), data_(owned_) {}
+
+ByteReader ByteReader::borrowing(std::string_view bytes) { return ByteReader(Borrowed{}, bytes); }
 
 ByteReader::ByteReader(std::ifstream& file) {
   // A stream that cannot be read leaves a failed reader, not an empty one
   // that would read as a short file.
-  ok_ = readWholeStream(file, data_);
+  ok_ = readWholeStream(file, owned_);
+  data_ = owned_;
   file.close();
 }
 
@@ -59,6 +62,12 @@ PooledString ByteReader::readString8() {
 PooledString ByteReader::readString32() {
   const std::uint32_t n = readU32();
   return ok_ ? readFixed(n) : PooledString();
+}
+
+std::string_view ByteReader::readString32Bytes() {
+  const std::uint32_t n = readU32();
+  const unsigned char* b = take(n);
+  return b ? std::string_view(reinterpret_cast<const char*>(b), n) : std::string_view();
 }
 
 std::uint32_t ByteReader::readCount(std::uint32_t recordWidth) {

@@ -51,13 +51,19 @@ void CompiledScript::load(std::string_view file) {
   if (!readHeader(std::move(header))) return;
   loadState_ = LoadState::HeaderOnly;
 
-  std::string body;
-  if (!findBodyStream(file, file.size(), body)) {
+  BodySearch search = findBodyStream(file, file.size());
+  if (search.outcome == BodySearch::Outcome::Abandoned) {
+    fail("gave up the search for the body: the candidate streams that failed decoded more than " +
+         std::to_string(kSearchWorkPerFileByte) + " times the file's size (a file built to slow the search down)");
+    return;
+  }
+  if (search.outcome == BodySearch::Outcome::NotFound) {
     fail("no body stream after the header");
     return;
   }
+  body_ = std::move(search.content);
   loadState_ = LoadState::BodyRejected;
-  if (!readBody(std::move(body))) return;
+  if (!readBody()) return;
   loadState_ = LoadState::Loaded;
   buildEntryLabels();
 }
@@ -77,15 +83,8 @@ bool CompiledScript::readHeader(std::string content) {
   return true;
 }
 
-bool CompiledScript::readBody(std::string content) {
-  // The reader works on the content itself and hands it back afterwards, so
-  // that a large body is not held twice.
-  ByteReader reader(std::move(content));
-  struct Restore {
-    ByteReader& reader;
-    std::string& body;
-    ~Restore() { body = std::move(reader).data(); }
-  } restore{reader, body_};
+bool CompiledScript::readBody() {
+  ByteReader reader = ByteReader::borrowing(body_.view());
   // A field that runs past the end of the body names the field.
   const auto cut = [this](const char* field) { return fail(std::string("the body ends inside its ") + field); };
 
@@ -120,7 +119,7 @@ bool CompiledScript::readBody(std::string content) {
 
   std::vector<std::uint32_t> eventTable = reader.readU32Vector();
   if (!reader.ok()) return cut("event table");
-  std::string code = reader.readString32().str();
+  const std::string_view code = reader.readString32Bytes();
   if (!reader.ok()) return cut("code");
 
   globalMemorySize_ = globalMemorySize;
@@ -130,8 +129,20 @@ bool CompiledScript::readBody(std::string content) {
   stateTable_ = std::move(stateTable);
   commandTable_ = std::move(commandTable);
   eventTable_ = std::move(eventTable);
-  code_ = std::move(code);
+  codeOffset_ = static_cast<std::size_t>(code.data() - body_.view().data());
+  codeSize_ = code.size();
   return true;
+}
+
+std::string_view CompiledScript::code() const {
+  if (ownCode_) return *ownCode_;
+  return body_.view().substr(codeOffset_, codeSize_);
+}
+
+void CompiledScript::setBody(std::string_view body) {
+  // The code keeps the bytes it had, whatever the new body holds.
+  if (!ownCode_) ownCode_ = std::string(code());
+  body_ = ByteBuffer(body);
 }
 
 void CompiledScript::buildEntryLabels() {

@@ -3,10 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "script/byte_buffer.h"
 
 namespace quorlc {
 
@@ -78,7 +81,7 @@ class CompiledScript {
   const std::string& path() const { return path_; }
   std::uint32_t type() const { return type_; }
   const ScriptId& id() const { return id_; }
-  std::string_view body() const { return body_; }
+  std::string_view body() const { return body_.view(); }
   std::uint32_t globalMemorySize() const { return globalMemorySize_; }
   const std::string& readOnlyMemory() const { return readOnlyMemory_; }
   const std::set<std::uint32_t>& numberSet() const { return numberSet_; }
@@ -86,14 +89,14 @@ class CompiledScript {
   const std::vector<std::uint32_t>& stateTable() const { return stateTable_; }
   const std::vector<CommandEntry>& commandTable() const { return commandTable_; }
   const std::vector<std::uint32_t>& eventTable() const { return eventTable_; }
-  std::string_view code() const { return code_; }
+  std::string_view code() const;
   const std::map<std::uint32_t, EntryLabels>& entryLabels() const { return entryLabels_; }
 
   // Each replaces one member alone; nothing is re-parsed. Only name, type, id
   // and body reach a saved file.
   void setName(std::string name) { name_ = std::move(name); }
-  void setBody(std::string body) { body_ = std::move(body); }
-  void setCode(std::string code) { code_ = std::move(code); }
+  void setBody(std::string_view body);
+  void setCode(std::string code) { ownCode_ = std::move(code); }
   void setId(ScriptId id) { id_ = std::move(id); }
 
   // Writes the script to `path` as a compiled script file: a header rebuilt
@@ -118,7 +121,7 @@ class CompiledScript {
 
   void load(std::string_view file);
   bool readHeader(std::string content);
-  bool readBody(std::string content);
+  bool readBody();
   // Records why loading stopped; returns false so a step can end with it.
   bool fail(std::string reason);
   void buildEntryLabels();
@@ -128,7 +131,7 @@ class CompiledScript {
   std::string path_;
   std::uint32_t type_ = 0;
   ScriptId id_;
-  std::string body_;
+  ByteBuffer body_;
   std::uint32_t globalMemorySize_ = 0;
   std::string readOnlyMemory_;
   std::set<std::uint32_t> numberSet_;
@@ -136,7 +139,11 @@ class CompiledScript {
   std::vector<std::uint32_t> stateTable_;
   std::vector<CommandEntry> commandTable_;
   std::vector<std::uint32_t> eventTable_;
-  std::string code_;
+  // The code is the slice of the body where the loader found it, so a large
+  // script holds its code once; setCode gives it bytes of its own.
+  std::size_t codeOffset_ = 0;
+  std::size_t codeSize_ = 0;
+  std::optional<std::string> ownCode_;
   std::map<std::uint32_t, EntryLabels> entryLabels_;
   LoadState loadState_ = LoadState::NotLoaded;
   std::string loadFailure_;

@@ -30,11 +30,11 @@ SaveResult CompiledScript::toBytes(std::string& file) const {
   std::string bytes;
   if (!writeChunk(bytes, headerContent())) return {false, "compression failed"};
   const std::size_t headerStreamSize = bytes.size();
-  if (!writeChunk(bytes, body_)) return {false, "compression failed"};
+  if (!writeChunk(bytes, body_.view())) return {false, "compression failed"};
   // The loader takes the first complete stream after offset 0 as the body. A
   // name that holds a zlib stream stored verbatim would be taken instead.
-  std::string falseBody;
-  if (findBodyStream(bytes, headerStreamSize, falseBody)) return {false, "the name would be read back as the body"};
+  if (findBodyStream(bytes, headerStreamSize).outcome != BodySearch::Outcome::NotFound)
+    return {false, "the name would be read back as the body"};
   file = std::move(bytes);
   return {true, {}};
 }

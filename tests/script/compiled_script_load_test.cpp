@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "script/compiled_script.h"
 #include "script/string_pool.h"
 #include "support/script_fixture.h"
@@ -155,6 +157,21 @@ TEST_F(LoadTest, AFileLoadsAsItsBytesDo) {
   EXPECT_EQ(fromFile.path(), fromBytes.path());
   EXPECT_EQ(fromFile.body(), fromBytes.body());
   EXPECT_EQ(fromFile.entryLabels(), fromBytes.entryLabels());
+}
+
+TEST_F(LoadTest, CopiesAndReplacementsKeepTheCode) {
+  const BodyFields body = richBody();
+  std::optional<CompiledScript> original = load(scriptFile({}, body));
+  CompiledScript copy = *original;
+  original.reset();
+  EXPECT_EQ(copy.code(), body.code);
+
+  CompiledScript moved = std::move(copy);
+  moved.setBody("a body without code");
+  EXPECT_EQ(moved.code(), body.code);
+  EXPECT_EQ(moved.body(), "a body without code");
+  moved.setCode("own");
+  EXPECT_EQ(moved.code(), "own");
 }
 
 TEST_F(LoadTest, PathsThatNameNoRegularFileAreNotLoaded) {
