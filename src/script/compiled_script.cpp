@@ -6,10 +6,14 @@
 #include "script/body_search.h"
 #include "script/byte_reader.h"
 #include "script/compression.h"
+#include "script/stream_decoder.h"
 #include "script/whole_file.h"
 
 namespace quorlc {
 namespace {
+
+// Flags, a name of up to 255 bytes behind its length, the type and the identity.
+constexpr std::size_t kHeaderFieldsMaxSize = 4 + 1 + 255 + 4 + kScriptIdSize;
 
 std::string hexWord(std::uint32_t value) {
   char text[9];
@@ -42,13 +46,15 @@ bool CompiledScript::fail(std::string reason) {
 }
 
 void CompiledScript::load(std::string_view file) {
-  // Decoding stops at the end of the first stream, so this is the header alone.
-  std::string header;
-  if (!decompressString(file, header, kInitialDecompressCapacity)) {
+  // Decoding stops at the end of the first stream, so this is the header
+  // alone. The whole stream is checked, but only the bytes its fields can
+  // occupy are kept, however much it holds.
+  StreamDecoder header(kInitialDecompressCapacity);
+  if (!header.decode(file, kHeaderFieldsMaxSize)) {
     fail("no zlib stream at the start of the file");
     return;
   }
-  if (!readHeader(std::move(header))) return;
+  if (!readHeader(std::string(header.output().view()))) return;
   loadState_ = LoadState::HeaderOnly;
 
   BodySearch search = findBodyStream(file, file.size());

@@ -74,6 +74,20 @@ TEST(StreamDecoderTest, WorkCountsInputTakenAndOutputProduced) {
   EXPECT_LE(decoder.lastWork(), 3u);
 }
 
+TEST(StreamDecoderTest, KeepsOnlyTheStartOfTheContentWhenAsked) {
+  const std::string content = noise(200000, 2);
+  std::string damaged = stream(content);
+  damaged.back() ^= 0x01;
+  StreamDecoder decoder(kInitialDecompressCapacity);
+  ASSERT_TRUE(decoder.decode(stream(content), 300));
+  EXPECT_EQ(decoder.output().view(), content.substr(0, 300));
+  EXPECT_GE(decoder.lastWork(), content.size());
+  // The part that is not kept is still checked.
+  EXPECT_FALSE(decoder.decode(damaged, 300));
+  ASSERT_TRUE(decoder.decode(stream("short"), 300));
+  EXPECT_EQ(decoder.output().view(), "short");
+}
+
 TEST(StreamDecoderTest, HandsOverItsOutputAndStartsAfresh) {
   StreamDecoder decoder(kInitialDecompressCapacity);
   ASSERT_TRUE(decoder.decode(stream("first")));
