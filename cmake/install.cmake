@@ -10,9 +10,13 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(QUORLC_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/quorlc)
+# On Windows the tool sits beside its README and LICENSE at the top of the
+# folder a modder unzips.
 if(WIN32)
+  set(QUORLC_INSTALL_TOOLDIR .)
   set(QUORLC_INSTALL_DOCDIR .)
 else()
+  set(QUORLC_INSTALL_TOOLDIR ${CMAKE_INSTALL_BINDIR})
   set(QUORLC_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/quorlc-script)
 endif()
 
@@ -25,7 +29,7 @@ if(QUORLC_SANITIZE)
 endif()
 
 if(TARGET quorlc-script)
-  install(TARGETS quorlc-script RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+  install(TARGETS quorlc-script RUNTIME DESTINATION ${QUORLC_INSTALL_TOOLDIR} COMPONENT runtime)
 endif()
 install(FILES README.md LICENSE DESTINATION ${QUORLC_INSTALL_DOCDIR} COMPONENT runtime)
 

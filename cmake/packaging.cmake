@@ -25,8 +25,11 @@ else()
   set(CPACK_GENERATOR TGZ)
 endif()
 set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-${CPACK_SYSTEM_NAME})
-# One archive holding every component in CPACK_COMPONENTS_ALL.
-set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+# One archive holding the components in CPACK_COMPONENTS_ALL (all by default);
+# without component install CPack would ignore that list.
+set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 
 # Release builds carry debug information; the packages need none of it.
 set(CPACK_STRIP_FILES ON)
