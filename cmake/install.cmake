@@ -50,9 +50,9 @@ install(DIRECTORY src/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorlc COMPONENT 
 install(EXPORT quorlcTargets NAMESPACE quorlc:: DESTINATION ${QUORLC_INSTALL_CMAKEDIR}
   COMPONENT development)
 configure_package_config_file(cmake/quorlcConfig.cmake.in
-  ${PROJECT_BINARY_DIR}/quorlcConfig.cmake
+  ${PROJECT_BINARY_DIR}/package/quorlcConfig.cmake
   INSTALL_DESTINATION ${QUORLC_INSTALL_CMAKEDIR})
-write_basic_package_version_file(${PROJECT_BINARY_DIR}/quorlcConfigVersion.cmake
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/quorlcConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
-install(FILES ${PROJECT_BINARY_DIR}/quorlcConfig.cmake ${PROJECT_BINARY_DIR}/quorlcConfigVersion.cmake
+install(FILES ${PROJECT_BINARY_DIR}/package/quorlcConfig.cmake ${PROJECT_BINARY_DIR}/package/quorlcConfigVersion.cmake
   DESTINATION ${QUORLC_INSTALL_CMAKEDIR} COMPONENT development)

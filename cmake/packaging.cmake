@@ -8,8 +8,6 @@ set(CPACK_PACKAGE_NAME quorlc-script)
 set(CPACK_PACKAGE_VENDOR "the quorlc-script authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Inspect compiled QuorlC scripts and give them another identity")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -31,7 +29,8 @@ set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 
-# Release builds carry debug information; the packages need none of it.
+# The default preset builds with debug information, which the packaged tool
+# does not need (CMake leaves the static library as it is).
 set(CPACK_STRIP_FILES ON)
 
 include(CPack)
