@@ -1,0 +1,59 @@
+# Installs the build in BUILD_DIR into a fresh prefix under WORK_DIR, builds the
+# consumer project CONSUMER_DIR against that prefix with the same generator,
+# compiler and flags, runs it on SAMPLE and compares its output with EXPECTED.
+#
+#   cmake -DBUILD_DIR=... -DCONFIG=... -DGENERATOR=... -DMAKE_PROGRAM=...
+#         -DCXX_COMPILER=... -DCXX_FLAGS=... -DWORK_DIR=... -DCONSUMER_DIR=...
+#         -DSAMPLE=... -DEXPECTED=... -P run_consumer.cmake
+cmake_minimum_required(VERSION 3.25)
+
+foreach(var BUILD_DIR GENERATOR CXX_COMPILER WORK_DIR CONSUMER_DIR SAMPLE EXPECTED)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "run_consumer.cmake: ${var} is not set")
+  endif()
+endforeach()
+
+set(prefix ${WORK_DIR}/prefix)
+set(consumer_build ${WORK_DIR}/build)
+file(REMOVE_RECURSE ${WORK_DIR})
+
+function(run step)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${step} failed (${rc}):\n${out}")
+  endif()
+endfunction()
+
+set(config_args)
+if(CONFIG)
+  set(config_args --config ${CONFIG})
+endif()
+
+run("install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} ${config_args})
+
+set(configure_args -S ${CONSUMER_DIR} -B ${consumer_build} -G ${GENERATOR}
+  -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_CXX_FLAGS=${CXX_FLAGS}
+  -DCMAKE_PREFIX_PATH=${prefix})
+if(MAKE_PROGRAM)
+  list(APPEND configure_args -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM})
+endif()
+if(CONFIG)
+  list(APPEND configure_args -DCMAKE_BUILD_TYPE=${CONFIG})
+endif()
+run("configuring the consumer" ${CMAKE_COMMAND} ${configure_args})
+
+# The package must come from the fresh prefix, not from an older install.
+file(STRINGS ${consumer_build}/CMakeCache.txt package_dir REGEX "^quorlc_DIR:")
+string(REGEX REPLACE "^quorlc_DIR:[A-Z]+=" "" package_dir "${package_dir}")
+cmake_path(IS_PREFIX prefix "${package_dir}" NORMALIZE from_prefix)
+if(NOT from_prefix)
+  message(FATAL_ERROR "the consumer found quorlc in ${package_dir}, not under ${prefix}")
+endif()
+
+run("building the consumer" ${CMAKE_COMMAND} --build ${consumer_build} ${config_args})
+
+find_program(consumer quorlc-consumer PATHS ${consumer_build} ${consumer_build}/${CONFIG} NO_DEFAULT_PATH REQUIRED)
+execute_process(COMMAND ${consumer} ${SAMPLE} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL EXPECTED OR NOT err STREQUAL "")
+  message(FATAL_ERROR "the consumer exited with ${rc}\nstdout:\n${out}\nexpected:\n${EXPECTED}\nstderr:\n${err}")
+endif()
