@@ -82,7 +82,8 @@ std::uint32_t ByteReader::readCount(std::uint32_t recordWidth) {
 std::set<std::uint32_t> ByteReader::readU32Set() {
   std::set<std::uint32_t> values;
   const std::uint32_t count = readCount(4);
-  for (std::uint32_t i = 0; i < count; ++i) values.insert(readU32());
+  // Tables are mostly written in ascending order, which the end hint makes cheap.
+  for (std::uint32_t i = 0; i < count; ++i) values.insert(values.end(), readU32());
   return values;
 }
 
@@ -91,7 +92,7 @@ std::map<std::uint32_t, std::uint32_t> ByteReader::readU32Map() {
   const std::uint32_t count = readCount(8);
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t key = readU32();
-    values.insert_or_assign(key, readU32());  // the last pair for a key wins
+    values.insert_or_assign(values.end(), key, readU32());  // the last pair for a key wins
   }
   return values;
 }
