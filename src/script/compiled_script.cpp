@@ -24,16 +24,19 @@ std::string hexWord(std::uint32_t value) {
 }  // namespace
 
 CompiledScript::CompiledScript(std::string path) : path_(std::move(path)) {
-  FileContent file;
-  if (std::string reason = readFileContent(path_, file); !reason.empty()) {
-    fail(std::move(reason));
-    return;
-  }
-  load(file.view());
+  {
+    FileContent file;
+    if (std::string reason = readFileContent(path_, file); !reason.empty()) {
+      fail(std::move(reason));
+      return;
+    }
+    if (!findStreams(file.view())) return;
+  }  // the raw file is freed before the body is parsed
+  parseBody();
 }
 
 CompiledScript::CompiledScript(FromBytes, std::string path, std::string_view file) : path_(std::move(path)) {
-  load(file);
+  if (findStreams(file)) parseBody();
 }
 
 CompiledScript CompiledScript::fromBytes(std::string path, std::string_view file) {
@@ -45,30 +48,27 @@ bool CompiledScript::fail(std::string reason) {
   return false;
 }
 
-void CompiledScript::load(std::string_view file) {
+bool CompiledScript::findStreams(std::string_view file) {
   // Decoding stops at the end of the first stream, so this is the header
   // alone. The whole stream is checked, but only the bytes its fields can
   // occupy are kept, however much it holds.
   StreamDecoder header(kInitialDecompressCapacity);
-  if (!header.decode(file, kHeaderFieldsMaxSize)) {
-    fail("no zlib stream at the start of the file");
-    return;
-  }
-  if (!readHeader(std::string(header.output().view()))) return;
+  if (!header.decode(file, kHeaderFieldsMaxSize)) return fail("no zlib stream at the start of the file");
+  if (!readHeader(std::string(header.output().view()))) return false;
   loadState_ = LoadState::HeaderOnly;
 
   BodySearch search = findBodyStream(file, file.size());
   if (search.outcome == BodySearch::Outcome::Abandoned) {
-    fail("gave up the search for the body: the candidate streams that failed decoded more than " +
-         std::to_string(kSearchWorkPerFileByte) + " times the file's size (a file built to slow the search down)");
-    return;
+    return fail("gave up the search for the body: the candidate streams that failed decoded more than " +
+                std::to_string(kSearchWorkPerFileByte) + " times the file's size (a file built to slow the search down)");
   }
-  if (search.outcome == BodySearch::Outcome::NotFound) {
-    fail("no body stream after the header");
-    return;
-  }
+  if (search.outcome == BodySearch::Outcome::NotFound) return fail("no body stream after the header");
   body_ = std::move(search.content);
   loadState_ = LoadState::BodyRejected;
+  return true;
+}
+
+void CompiledScript::parseBody() {
   if (!readBody()) return;
   loadState_ = LoadState::Loaded;
   buildEntryLabels();

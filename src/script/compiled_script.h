@@ -119,7 +119,9 @@ class CompiledScript {
   struct FromBytes {};
   CompiledScript(FromBytes, std::string path, std::string_view file);
 
-  void load(std::string_view file);
+  // Reads the header and finds the body stream; false when either fails.
+  bool findStreams(std::string_view file);
+  void parseBody();
   bool readHeader(std::string content);
   bool readBody();
   // Records why loading stopped; returns false so a step can end with it.
