@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "cli/text_format.h"
 #include "listing/assembler.h"
 #include "listing/int32_format.h"
+#include "text/text_format.h"
 
 namespace quorlc {
 
