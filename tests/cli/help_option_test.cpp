@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,18 +57,18 @@ TEST(HelpOptionTest, FirstArgumentWithoutAFileOfThatName) {
   InFreshFolder folder;
   const std::string usage = runCliInProcess({"--help"}).out;
   struct Case {
+    const char* name;
     std::vector<std::string> args;
     std::string out;
   };
   const Case cases[] = {
-      {{"-h"}, usage},
-      {{"--help", "--id", "more.qcs"}, usage},  // what follows is not looked at
-      {{"--version"}, "quorlc-script " QUORLC_VERSION "\n"},
-      // Only as the first argument; later it is no option.
-      {{"missing.qcs", "--help"}, "parameter ignored: \"--help\"\n"},
+      {"short form", {"-h"}, usage},
+      {"later arguments are not looked at", {"--help", "--id", "more.qcs"}, usage},
+      {"version", {"--version"}, "quorlc-script " QUORLC_VERSION "\n"},
+      {"no option after the file", {"missing.qcs", "--help"}, "parameter ignored: \"--help\"\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.front() + " " + std::to_string(c.args.size()));
+    SCOPED_TRACE(c.name);
     const testing::CliRun run = runCliInProcess(c.args);
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.exitStatus, 0);
