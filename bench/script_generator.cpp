@@ -2,9 +2,12 @@
 
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "code_generator.h"
 #include "random.h"
+#include "script/body_encoder.h"
 #include "script/byte_writer.h"
 #include "script/compiled_script.h"
 #include "script/zlib_format.h"
@@ -41,9 +44,10 @@ std::uint32_t entryPosition(const GeneratedCode& code, Random& random) {
   return code.functionStarts[random.below(static_cast<std::uint32_t>(code.functionStarts.size()))];
 }
 
-void writeEntries(ByteWriter& writer, std::uint32_t count, const GeneratedCode& code, Random& random) {
-  writer.writeU32(count);
-  for (std::uint32_t i = 0; i < count; ++i) writer.writeU32(entryPosition(code, random));
+std::vector<std::uint32_t> entries(std::uint32_t count, const GeneratedCode& code, Random& random) {
+  std::vector<std::uint32_t> positions;
+  for (std::uint32_t i = 0; i < count; ++i) positions.push_back(entryPosition(code, random));
+  return positions;
 }
 
 }  // namespace
@@ -59,37 +63,27 @@ std::string scriptHeader(std::string_view name) {
 
 std::string scriptBody(std::size_t codeSize, std::uint32_t seed) {
   Random random(seed);
-  const GeneratedCode code = generateCode(codeSize, seed);
+  GeneratedCode code = generateCode(codeSize, seed);
 
-  ByteWriter writer;
-  writer.writeU32(CompiledScript::kBodyMagic);
-  writer.writeU32(CompiledScript::kBodyVersion);
-  writer.writeU32(kGlobalMemorySize);
-  writer.writeString32(readOnlyTexts(random));
-
+  // Drawn in file order: another order would change every fixture of a seed.
+  ScriptBody body;
+  body.globalMemorySize = kGlobalMemorySize;
+  body.readOnlyMemory = readOnlyTexts(random);
   std::set<std::uint32_t> numbers;
   while (numbers.size() < kNumbers) numbers.insert(random.below(4096));
-  writer.writeU32(kNumbers);
-  for (std::uint32_t number : numbers) writer.writeU32(number);
-
-  writer.writeU32(static_cast<std::uint32_t>(code.functionRefs.size()));
-  for (const auto& [position, function] : code.functionRefs) {
-    writer.writeU32(position);
-    writer.writeU32(function);
-  }
-
-  writeEntries(writer, kStates, code, random);
-  writer.writeU32(kCommands);
+  body.numbers.assign(numbers.begin(), numbers.end());
+  body.functionRefs = code.functionRefs;
+  body.states = entries(kStates, code, random);
   for (std::uint32_t i = 0; i < kCommands; ++i) {
-    writer.writeU32(entryPosition(code, random));
-    writer.writeU32(random.below(4));  // the four further words, held as read
-    writer.writeU32(random.below(2));
-    writer.writeU32(0);
-    writer.writeU32(0);
+    const std::uint32_t entry = entryPosition(code, random);
+    // The four further words, held as read.
+    const std::uint32_t first = random.below(4);
+    const std::uint32_t second = random.below(2);
+    body.commands.push_back({entry, {first, second, 0, 0}});
   }
-  writeEntries(writer, kEvents, code, random);
-  writer.writeString32(code.bytes);
-  return std::move(writer).data();
+  body.events = entries(kEvents, code, random);
+  body.code = std::move(code.bytes);
+  return encodeBody(body);
 }
 
 std::string junkBytes(std::size_t size, std::uint32_t seed) {

@@ -1,8 +1,9 @@
 // Writes the bundled sample scripts into the folder given as the only
 // argument, then loads each one back to make sure it loads whole.
 //
-// Each sample is built field by field with the library's writer and zlib
-// envelope, so a sample never depends on the loader it is meant to exercise.
+// Each sample is built field by field with the library's writer, body encoder
+// and zlib envelope, so a sample never depends on the loader it is meant to
+// exercise.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,10 +11,10 @@
 #include <iostream>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "identity/known_script_ids.h"
+#include "script/body_encoder.h"
 #include "script/byte_writer.h"
 #include "script/compiled_script.h"
 #include "script/compression.h"
@@ -27,14 +28,7 @@ struct Sample {
   std::string name;
   std::uint32_t type = 0;
   std::string_view option;  // the setting option whose identity the sample carries
-  std::uint32_t globalMemorySize = 0;
-  std::string readOnlyMemory{};
-  std::vector<std::uint32_t> numbers{};
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> functionRefs{};
-  std::vector<std::uint32_t> states{};
-  std::vector<quorlc::CommandEntry> commands{};
-  std::vector<std::uint32_t> events{};
-  std::string code{};
+  quorlc::ScriptBody body;
 };
 
 // A tank script with two states, a command and an event: every instruction
@@ -98,37 +92,29 @@ std::vector<Sample> samples() {
        .name = "tank_patrol",
        .type = 2,
        .option = "--settankid",
-       .globalMemorySize = 16,
-       .readOnlyMemory = "waypoint %d\n\0retreat\0"s,
-       .numbers = {7},
-       .functionRefs = {{30, 7}},
-       .states = {0, 42},
-       .commands = {{67, {1, 0, 0, 0}}},
-       .events = {90},
-       .code = kTankCode},
+       .body = {.globalMemorySize = 16,
+                .readOnlyMemory = "waypoint %d\n\0retreat\0"s,
+                .numbers = {7},
+                .functionRefs = {{30, 7}},
+                .states = {0, 42},
+                .commands = {{67, {1, 0, 0, 0}}},
+                .events = {90},
+                .code = kTankCode}},
       {.fileName = "harvester.qcs",
        .name = "harvester",
        .type = 4,
        .option = "--setharvesterid",
-       .globalMemorySize = 8,
-       .states = {0},
-       .code = kStubCode},
+       .body = {.globalMemorySize = 8, .states = {0}, .code = kStubCode}},
       {.fileName = "ai_transporter.qcs",
        .name = "ai_transporter",
        .type = 16,
        .option = "--setaitransporterid",
-       .globalMemorySize = 4,
-       .readOnlyMemory = "dock",
-       .states = {0},
-       .code = kStubCode},
+       .body = {.globalMemorySize = 4, .readOnlyMemory = "dock", .states = {0}, .code = kStubCode}},
       {.fileName = "advanced_tank.qcs",
        .name = "advanced_tank",
        .type = 2,
        .option = "--setadvancedtankid",
-       .globalMemorySize = 12,
-       .states = {0},
-       .events = {0},
-       .code = kStubCode},
+       .body = {.globalMemorySize = 12, .states = {0}, .events = {0}, .code = kStubCode}},
   };
 }
 
@@ -141,35 +127,6 @@ std::string headerContent(const Sample& sample) {
   return std::move(writer).data();
 }
 
-// Counted lists store their count, then their elements.
-void writeU32List(quorlc::ByteWriter& writer, const std::vector<std::uint32_t>& values) {
-  writer.writeU32(static_cast<std::uint32_t>(values.size()));
-  for (std::uint32_t value : values) writer.writeU32(value);
-}
-
-std::string bodyContent(const Sample& sample) {
-  quorlc::ByteWriter writer;
-  writer.writeU32(quorlc::CompiledScript::kBodyMagic);
-  writer.writeU32(quorlc::CompiledScript::kBodyVersion);
-  writer.writeU32(sample.globalMemorySize);
-  writer.writeString32(sample.readOnlyMemory);
-  writeU32List(writer, sample.numbers);
-  writer.writeU32(static_cast<std::uint32_t>(sample.functionRefs.size()));
-  for (auto [position, function] : sample.functionRefs) {
-    writer.writeU32(position);
-    writer.writeU32(function);
-  }
-  writeU32List(writer, sample.states);
-  writer.writeU32(static_cast<std::uint32_t>(sample.commands.size()));
-  for (const quorlc::CommandEntry& command : sample.commands) {
-    writer.writeU32(command.entry);
-    for (std::uint32_t word : command.extra) writer.writeU32(word);
-  }
-  writeU32List(writer, sample.events);
-  writer.writeString32(sample.code);
-  return std::move(writer).data();
-}
-
 bool writeSample(const Sample& sample, const std::filesystem::path& folder) {
   if (quorlc::findKnownScriptId(sample.option) == nullptr) {
     std::cerr << sample.fileName << ": no known identity for " << sample.option << "\n";
@@ -177,7 +134,8 @@ bool writeSample(const Sample& sample, const std::filesystem::path& folder) {
   }
   std::string header;
   std::string body;
-  if (!quorlc::compressString(headerContent(sample), header) || !quorlc::compressString(bodyContent(sample), body)) {
+  if (!quorlc::compressString(headerContent(sample), header) ||
+      !quorlc::compressString(quorlc::encodeBody(sample.body), body)) {
     std::cerr << sample.fileName << ": compression failed\n";
     return false;
   }
@@ -191,7 +149,7 @@ bool writeSample(const Sample& sample, const std::filesystem::path& folder) {
     }
   }
   const quorlc::CompiledScript loaded(path.string());
-  if (loaded.loadState() != quorlc::LoadState::Loaded || loaded.code() != sample.code) {
+  if (loaded.loadState() != quorlc::LoadState::Loaded || loaded.code() != sample.body.code) {
     std::cerr << path.string() << ": does not load back whole\n";
     return false;
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "identity/id_text.h"
+#include "text/text_format.h"
 
 namespace quorlc {
 namespace {

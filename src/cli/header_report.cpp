@@ -2,8 +2,8 @@
 
 #include "cli/escape_text.h"
 #include "cli/script_type_name.h"
-#include "cli/text_format.h"
 #include "identity/id_text.h"
+#include "text/text_format.h"
 
 namespace quorlc {
 

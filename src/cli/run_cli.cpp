@@ -1,9 +1,12 @@
 #include "cli/run_cli.h"
 
 #include "cli/header_report.h"
+#include "cli/usage_text.h"
 #include "identity/id_text.h"
 #include "identity/known_script_ids.h"
+#include "listing/listing_printer.h"
 #include "script/compiled_script.h"
+#include "util/platform_files.h"
 
 namespace quorlc {
 namespace {
@@ -25,6 +28,15 @@ bool applyKnownScriptId(CompiledScript& script, const KnownScriptId& entry, std:
   return true;
 }
 
+// Writes the code listing, or as much of it as decodes before an instruction
+// that runs past the end of the code. False in that case, after telling `err`.
+bool printListing(const CompiledScript& script, std::ostream& out, std::ostream& err) {
+  const ListingPrinter::Result listing = ListingPrinter::tryRender(script);
+  out << listing.text;
+  if (!listing) err << "error: " << script.path() << ": " << listing.error << "\n";
+  return static_cast<bool>(listing);
+}
+
 }  // namespace
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -33,7 +45,15 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return 0;
   }
 
-  CompiledScript script(args.front());
+  const std::string& path = args.front();
+  // A file that really has one of these names is still the script to load.
+  if ((path == "--help" || path == "-h" || path == "--version") && !pathExists(path)) {
+    out << (path == "--version" ? versionText() : usageText());
+    return 0;
+  }
+
+  CompiledScript script(path);
+  if (script.loadState() != LoadState::Loaded) err << "warning: " << path << ": " << script.loadFailure() << "\n";
   if (args.size() == 1) {
     printHeaderReport(script, out);
     return 0;
@@ -46,6 +66,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       if (const std::string text = scriptIdText(script); !text.empty()) out << text << "\n";
     } else if (*option == "--hexid") {
       if (const std::string text = scriptIdHex(script); !text.empty()) out << text << "\n";
+    } else if (*option == "--listing") {
+      if (!printListing(script, out, err)) status = 1;
     } else if (const KnownScriptId* entry = findKnownScriptId(*option)) {
       if (!applyKnownScriptId(script, *entry, err)) status = 1;
     } else {

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "cli/text_format.h"
+#include "text/text_format.h"
 
 namespace quorlc {
 namespace {

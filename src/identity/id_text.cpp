@@ -1,7 +1,10 @@
 #include "identity/id_text.h"
 
 #include <array>
+#include <cstdint>
 #include <span>
+
+#include "text/text_format.h"
 
 namespace quorlc {
 namespace {
@@ -16,18 +19,6 @@ constexpr std::array<std::uint8_t, 6> kGroup5 = {10, 11, 12, 13, 14, 15};
 constexpr std::array<std::span<const std::uint8_t>, 5> kGroups = {kGroup1, kGroup2, kGroup3, kGroup4, kGroup5};
 
 }  // namespace
-
-std::string hexByte(std::uint8_t byte) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  return {kDigits[byte >> 4], kDigits[byte & 0x0F]};
-}
-
-std::string hexBytes(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size() * 2);
-  for (char byte : bytes) text += hexByte(static_cast<std::uint8_t>(byte));
-  return text;
-}
 
 std::string scriptIdText(const ScriptId& id) {
   if (id.size() != kScriptIdSize) return {};

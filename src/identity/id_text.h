@@ -1,17 +1,10 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "script/compiled_script.h"
 
 namespace quorlc {
-
-// Two lowercase hexadecimal digits of one byte, high nibble first.
-std::string hexByte(std::uint8_t byte);
-// hexByte of every byte, in order; empty for empty input.
-std::string hexBytes(std::string_view bytes);
 
 // The grouped 8-4-4-4-12 form of an identity read as a GUID in little-endian
 // field layout ("39108dc0-71c1-11d4-ab00-00a0c96683e9"), or the empty text

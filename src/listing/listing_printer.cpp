@@ -4,10 +4,11 @@
 #include <set>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
-#include "cli/text_format.h"
 #include "listing/assembler.h"
 #include "listing/int32_format.h"
+#include "text/text_format.h"
 
 namespace quorlc {
 
@@ -60,17 +61,32 @@ std::string ListingPrinter::render(const CompiledScript& script) {
 }
 
 std::string ListingPrinter::renderRange(const CompiledScript& script, std::uint32_t start, std::uint32_t end) {
+  Result listing = tryRenderRange(script, start, end);
+  if (!listing) throw std::out_of_range(listing.error);
+  return std::move(listing.text);
+}
+
+ListingPrinter::Result ListingPrinter::tryRender(const CompiledScript& script) {
+  return tryRenderRange(script, 0, static_cast<std::uint32_t>(script.code().size()));
+}
+
+ListingPrinter::Result ListingPrinter::tryRenderRange(const CompiledScript& script, std::uint32_t start,
+                                                      std::uint32_t end) {
   sharedAssembler();  // built on the first request, even one that lists nothing
-  if (start == end) return {};
+  Result listing;
+  std::string& text = listing.text;
   const std::string_view code = script.code();
-  std::string text;
   InstructionPattern pattern;
   std::size_t position = start;
   while (position != end) {
-    if (position >= code.size())
-      throw std::out_of_range("code listing: no instruction at position " + std::to_string(position) +
-                              ": the code ends at position " + std::to_string(code.size()) +
-                              " before the end position " + std::to_string(end) + " is met");
+    if (position >= code.size()) {
+      listing.error = "code listing: no instruction at position " + std::to_string(position) +
+                      ": the code ends at position " + std::to_string(code.size()) + " before the end position " +
+                      std::to_string(end) + " is met";
+      return listing;
+    }
+    // Where the instruction's lines begin, so that one that fails leaves none.
+    const std::size_t instructionStart = text.size();
 
     if (const auto labels = script.entryLabels().find(static_cast<std::uint32_t>(position));
         labels != script.entryLabels().end()) {
@@ -85,9 +101,12 @@ std::string ListingPrinter::renderRange(const CompiledScript& script, std::uint3
 
     const std::size_t operandPosition = position + matchOpcode(code, position, pattern);
     const auto operandSize = static_cast<std::size_t>(pattern.operandSize);
-    if (operandSize > code.size() - operandPosition)
-      throw std::out_of_range("code listing: the operand of the instruction at position " + std::to_string(position) +
-                              " runs past the end of the code at position " + std::to_string(code.size()));
+    if (operandSize > code.size() - operandPosition) {
+      text.resize(instructionStart);
+      listing.error = "code listing: the operand of the instruction at position " + std::to_string(position) +
+                      " runs past the end of the code at position " + std::to_string(code.size());
+      return listing;
+    }
     const std::size_t next = operandPosition + operandSize;
     std::int32_t value = readOperand(code, operandPosition, pattern.operandSize);
     // Jump and call targets wrap in 32 bits, as the processor computes them.
@@ -103,7 +122,7 @@ std::string ListingPrinter::renderRange(const CompiledScript& script, std::uint3
     text += '\n';
     position = next;
   }
-  return text;
+  return listing;
 }
 
 }  // namespace quorlc

@@ -14,6 +14,14 @@ namespace quorlc {
 // nothing itself; the first request builds the process-wide Assembler.
 class ListingPrinter {
  public:
+  // A listing and, when decoding had to stop, why.
+  struct Result {
+    std::string text;   // every instruction decoded before the one that failed
+    std::string error;  // empty when the whole range was listed
+
+    explicit operator bool() const { return error.empty(); }
+  };
+
   // The listing of the whole code.
   static std::string render(const CompiledScript& script);
   // The listing of the instructions from `start` up to `end`; empty when they
@@ -21,6 +29,11 @@ class ListingPrinter {
   // would need a byte at or past the end of the code: an operand running past
   // it, a start beyond it, or an end that decoding from `start` never meets.
   static std::string renderRange(const CompiledScript& script, std::uint32_t start, std::uint32_t end);
+
+  // render and renderRange without the exception: the instructions before the
+  // failing one, with the message renderRange would throw.
+  static Result tryRender(const CompiledScript& script);
+  static Result tryRenderRange(const CompiledScript& script, std::uint32_t start, std::uint32_t end);
 };
 
 }  // namespace quorlc

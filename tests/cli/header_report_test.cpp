@@ -57,6 +57,7 @@ TEST(HeaderReportTest, ReportsEachLoadStateByteForByte) {
     const char* name;
     std::optional<std::string> file;  // none: no file at the path
     ReportLines expected;
+    std::string reason{};  // why the load stopped short, on standard error
   };
   const Case cases[] = {
       {"loaded", scriptFile(HeaderFields{}, BodyFields{}),
@@ -68,14 +69,15 @@ TEST(HeaderReportTest, ReportsEachLoadStateByteForByte) {
         "abc"}},
       {"header without a type word", scriptFile(noType, BodyFields{}),
        {"0000a1ff", "", "unknown0", kTankIdText, "64", ""}},
-      {"not loaded: no file", std::nullopt, {"00000000", "", "unknown0", "", "0", ""}},
-      {"not loaded: text file", "just some text\n", {"00000000", "", "unknown0", "", "0", ""}},
+      {"not loaded: no file", std::nullopt, {"00000000", "", "unknown0", "", "0", ""}, "no such file"},
+      {"not loaded: text file", "just some text\n", {"00000000", "", "unknown0", "", "0", ""},
+       "no zlib stream at the start of the file"},
       {"header only", testing::compressed(testing::headerContent(HeaderFields{})),
-       {"39d0a1ff", "fixture", "tank", kTankIdText, "0", ""}},
+       {"39d0a1ff", "fixture", "tank", kTankIdText, "0", ""}, "no body stream after the header"},
       {"body rejected: magic", scriptFile(HeaderFields{}, badMagic),
-       {"39d0a1ff", "fixture", "tank", kTankIdText, "0", ""}},
+       {"39d0a1ff", "fixture", "tank", kTankIdText, "0", ""}, "the body's magic value is 004f4352, expected 004f4351"},
       {"body rejected: version", scriptFile(HeaderFields{}, oldVersion),
-       {"39d0a1ff", "fixture", "tank", kTankIdText, "0", ""}},
+       {"39d0a1ff", "fixture", "tank", kTankIdText, "0", ""}, "the body's version is 1, expected 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,7 +87,7 @@ TEST(HeaderReportTest, ReportsEachLoadStateByteForByte) {
 
     const testing::ToolRun run = runTool({path});
     EXPECT_EQ(run.out, report(path, c.expected));
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, c.reason.empty() ? "" : "warning: " + path + ": " + c.reason + "\n");
     EXPECT_EQ(run.exitStatus, 0);
   }
 }

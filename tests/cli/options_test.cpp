@@ -155,9 +155,11 @@ TEST(OptionsTest, ArgumentsThatAreNoOptionAreIgnoredOneByOne) {
 
 TEST(OptionsTest, PrintingOptionsOnAPathWithoutAScriptPrintNothing) {
   testing::TempDir dir;
-  const ToolRun run = runTool({dir.file("missing.qcs"), "--id", "--hexid"});
+  const std::string path = dir.file("missing.qcs");
+  const ToolRun run = runTool({path, "--id", "--hexid"});
   EXPECT_EQ(run.out, "");
-  expectClean(run);
+  EXPECT_EQ(run.err, "warning: " + path + ": no such file\n");
+  EXPECT_EQ(run.exitStatus, 0);
 }
 
 TEST(OptionsTest, FirstArgumentIsAlwaysThePath) {
@@ -165,7 +167,8 @@ TEST(OptionsTest, FirstArgumentIsAlwaysThePath) {
   const ToolRun run = runTool({"--id"});
   EXPECT_EQ(run.out.substr(0, run.out.find("MagicFlags")),
             "QuorlC\n~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\nFile:       --id\n");
-  expectClean(run);
+  EXPECT_EQ(run.err, "warning: --id: no such file\n");
+  EXPECT_EQ(run.exitStatus, 0);
 }
 
 TEST(OptionsTest, RunCliWritesOnlyToTheStreamsItIsGiven) {
@@ -179,7 +182,8 @@ TEST(OptionsTest, RunCliWritesOnlyToTheStreamsItIsGiven) {
   std::ostringstream err;
   EXPECT_EQ(runCli({path, "--id", "--settankid", "--bogus"}, out, err), 1);
   EXPECT_EQ(out.str(), kOddIdText + "\nparameter ignored: \"--bogus\"\n");
-  EXPECT_EQ(err.str(), "error: " + path + ": not a complete compiled script; identity not changed\n");
+  EXPECT_EQ(err.str(), "warning: " + path + ": no body stream after the header\nerror: " + path +
+                          ": not a complete compiled script; identity not changed\n");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // What the tool does when a setting option cannot take effect: a script that
 // did not load whole is refused, and a save that fails is reported. In both
-// cases the file stays as it was, one line goes to standard error, the later
-// arguments still run and the exit status is 1.
+// cases the file stays as it was, one line goes to standard error (after the
+// load's warning for an incomplete script), the later arguments still run and
+// the exit status is 1.
 
 #include <gtest/gtest.h>
 
@@ -51,15 +52,20 @@ TEST(RefusedSaveTest, IncompleteScriptsKeepTheirFileAndIdentity) {
     const char* name;
     std::optional<std::string> file;  // none: no file at the path
     std::string hexBefore;            // what --hexid shows after the refusal
+    std::string reason;               // the warning's, before the refusals
   };
   const Case cases[] = {
-      {"not loaded: no file", std::nullopt, ""},
-      {"not loaded: text file", "not a script"s, ""},
-      {"not loaded: header cut short", testing::compressed(testing::headerContent(scout).substr(0, 12)), ""},
-      {"header only", testing::compressed(testing::headerContent(scout)), kScoutIdHex},
-      {"body rejected: magic", testing::scriptFile(scout, badMagic), kScoutIdHex},
-      {"body rejected: version", testing::scriptFile(scout, oldVersion), kScoutIdHex},
-      {"body rejected: cut short", cutShortFile, kScoutIdHex},
+      {"not loaded: no file", std::nullopt, "", "no such file"},
+      {"not loaded: text file", "not a script"s, "", "no zlib stream at the start of the file"},
+      {"not loaded: header cut short", testing::compressed(testing::headerContent(scout).substr(0, 12)), "",
+       "the header ends before the identity"},
+      {"header only", testing::compressed(testing::headerContent(scout)), kScoutIdHex,
+       "no body stream after the header"},
+      {"body rejected: magic", testing::scriptFile(scout, badMagic), kScoutIdHex,
+       "the body's magic value is 00000000, expected 004f4351"},
+      {"body rejected: version", testing::scriptFile(scout, oldVersion), kScoutIdHex,
+       "the body's version is 1, expected 2"},
+      {"body rejected: cut short", cutShortFile, kScoutIdHex, "the body ends inside its function references"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -70,7 +76,7 @@ TEST(RefusedSaveTest, IncompleteScriptsKeepTheirFileAndIdentity) {
     const ToolRun run = runTool({path, "--settankid", "--hexid", "--setcivilid"});
     EXPECT_EQ(run.out, c.hexBefore.empty() ? "" : c.hexBefore + "\n");
     const std::string refusal = "error: " + path + ": not a complete compiled script; identity not changed\n";
-    EXPECT_EQ(run.err, refusal + refusal);
+    EXPECT_EQ(run.err, "warning: " + path + ": " + c.reason + "\n" + refusal + refusal);
     EXPECT_EQ(run.exitStatus, 1);
     if (c.file) {
       EXPECT_EQ(testing::readFile(path), *c.file);

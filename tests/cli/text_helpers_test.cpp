@@ -4,31 +4,11 @@
 
 #include "cli/escape_text.h"
 #include "cli/script_type_name.h"
-#include "cli/text_format.h"
 
 namespace quorlc {
 namespace {
 
 using namespace std::string_literals;
-
-TEST(TextHelpersTest, NumbersAreUnsignedAndHexIsEightLowercaseDigits) {
-  struct Case {
-    std::uint32_t value;
-    const char* hex;
-    const char* decimal;
-  };
-  const Case cases[] = {
-      {0, "00000000", "0"},
-      {0xAB, "000000ab", "171"},
-      {0x10000000, "10000000", "268435456"},
-      {0xFFFFFFFF, "ffffffff", "4294967295"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.hex);
-    EXPECT_EQ(hex32(c.value), c.hex);
-    EXPECT_EQ(decimalText(c.value), c.decimal);
-  }
-}
 
 TEST(TextHelpersTest, ScriptTypeNames) {
   const char* const names[] = {"unit",    "tank",  "sapper",   "harvester", "carrier", "repairer",

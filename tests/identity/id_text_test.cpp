@@ -9,28 +9,6 @@ namespace {
 
 using namespace std::string_literals;
 
-TEST(IdTextTest, HexBytesAreLowercaseAndUnsigned) {
-  struct Case {
-    std::string bytes;
-    std::string hex;
-  };
-  const Case cases[] = {
-      {"", ""},
-      {"\x00"s, "00"},
-      {"\x0F", "0f"},
-      {"\xA5", "a5"},
-      {"\xFF", "ff"},
-      {"\x00\xEA\x7F\x80"s, "00ea7f80"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.hex);
-    EXPECT_EQ(hexBytes(c.bytes), c.hex);
-    if (c.bytes.size() == 1) {
-      EXPECT_EQ(hexByte(static_cast<std::uint8_t>(c.bytes[0])), c.hex);
-    }
-  }
-}
-
 TEST(IdTextTest, NamedFormSwapsTheFirstThreeFieldsAndHexKeepsStoredOrder) {
   struct Case {
     const char* name;

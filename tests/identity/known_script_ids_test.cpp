@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "identity/id_text.h"
+#include "text/text_format.h"
 
 namespace quorlc {
 namespace {

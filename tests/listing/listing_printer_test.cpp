@@ -154,33 +154,60 @@ TEST_F(ListingPrinterTest, RendersRangesFromAnyInstruction) {
   EXPECT_EQ(ListingPrinter::renderRange(script, 9, 9), "");  // nothing to decode, so nothing to read
 }
 
+// renderRange throws; tryRenderRange keeps the instructions listed before the
+// failing one, none of the failing one's lines, and the same message.
 TEST_F(ListingPrinterTest, RefusesToReadPastTheCode) {
   struct Case {
     const char* name;
     std::string code;
+    std::vector<std::uint32_t> states;
     std::uint32_t start;
     std::uint32_t end;
     const char* message;  // names the position
+    std::string partial;
   };
   const Case cases[] = {
-      {"32-bit operand past the end", "\x40\x05\x01", 0, 3, "instruction at position 1 "},
-      {"8-bit operand after a two-byte opcode missing", "\x8B\x45", 0, 2, "instruction at position 0 "},
-      {"16-bit operand cut short", "\xC2\x08", 0, 2, "instruction at position 0 "},
-      {"start beyond the code", "\x40\x40", 3, 4, "no instruction at position 3:"},
-      {"end beyond the code", "\x40\x40", 0, 5, "no instruction at position 2:"},
-      {"end before start", "\x40\x40", 1, 0, "no instruction at position 2:"},
-      {"end inside an instruction", "\x89\xE5\xC3", 0, 1, "no instruction at position 3:"},
+      {"32-bit operand past the end", "\x40\x05\x01", {}, 0, 3, "instruction at position 1 ",
+       "    0:\tinc     eax\n"},
+      {"failing instruction with a header", "\x40\x05\x01", {0, 1}, 0, 3, "instruction at position 1 ",
+       "\n     \t; state State0\n"
+       "    0:\tinc     eax\n"},
+      {"8-bit operand after a two-byte opcode missing", "\x8B\x45", {}, 0, 2, "instruction at position 0 ", ""},
+      {"16-bit operand cut short", "\xC2\x08", {}, 0, 2, "instruction at position 0 ", ""},
+      {"start beyond the code", "\x40\x40", {}, 3, 4, "no instruction at position 3:", ""},
+      {"end beyond the code", "\x40\x40", {}, 0, 5, "no instruction at position 2:",
+       "    0:\tinc     eax\n"
+       "    1:\tinc     eax\n"},
+      {"end before start", "\x40\x40", {}, 1, 0, "no instruction at position 2:", "    1:\tinc     eax\n"},
+      {"end inside an instruction", "\x89\xE5\xC3", {}, 0, 1, "no instruction at position 3:",
+       "    0:\tmov     ebp, esp\n"
+       "    2:\tret\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const CompiledScript script = load(bodyWith(c.code));
+    const CompiledScript script = load(bodyWith(c.code, c.states));
+    std::string thrown;
     try {
       ListingPrinter::renderRange(script, c.start, c.end);
       ADD_FAILURE() << "no out_of_range";
     } catch (const std::out_of_range& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      thrown = e.what();
     }
+    EXPECT_NE(thrown.find(c.message), std::string::npos) << thrown;
+
+    const ListingPrinter::Result listing = ListingPrinter::tryRenderRange(script, c.start, c.end);
+    EXPECT_FALSE(listing);
+    EXPECT_EQ(listing.error, thrown);
+    EXPECT_EQ(listing.text, c.partial);
   }
+}
+
+TEST_F(ListingPrinterTest, TryRenderListsWholeCodeWithoutError) {
+  const CompiledScript script = load(labelledBody());
+  const ListingPrinter::Result listing = ListingPrinter::tryRender(script);
+  EXPECT_TRUE(listing);
+  EXPECT_EQ(listing.text, kLabelledListing);
+  EXPECT_EQ(listing.error, "");
 }
 
 }  // namespace

@@ -48,7 +48,9 @@ TEST(StringPoolTest, CopiesAndAssignmentsMoveReferences) {
   y = other;  // equal texts: no count changes
   EXPECT_EQ(pool().count("x"), 3);
 
-  y = y;
+  // Through a reference, as self-assignment happens in real code.
+  const PooledString& self = y;
+  y = self;
   EXPECT_EQ(pool().count("x"), 3);
 }
 

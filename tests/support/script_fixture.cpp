@@ -21,31 +21,7 @@ std::string headerContent(const HeaderFields& header) {
   return std::move(writer).data();
 }
 
-std::string bodyContent(const BodyFields& body) {
-  ByteWriter writer;
-  writer.writeU32(body.magic);
-  writer.writeU32(body.version);
-  writer.writeU32(body.globalMemorySize);
-  writer.writeString32(body.readOnlyMemory);
-  writer.writeU32(static_cast<std::uint32_t>(body.numbers.size()));
-  for (std::uint32_t n : body.numbers) writer.writeU32(n);
-  writer.writeU32(static_cast<std::uint32_t>(body.functionRefs.size()));
-  for (auto [position, function] : body.functionRefs) {
-    writer.writeU32(position);
-    writer.writeU32(function);
-  }
-  writer.writeU32(static_cast<std::uint32_t>(body.states.size()));
-  for (std::uint32_t s : body.states) writer.writeU32(s);
-  writer.writeU32(static_cast<std::uint32_t>(body.commands.size()));
-  for (const CommandEntry& c : body.commands) {
-    writer.writeU32(c.entry);
-    for (std::uint32_t w : c.extra) writer.writeU32(w);
-  }
-  writer.writeU32(static_cast<std::uint32_t>(body.events.size()));
-  for (std::uint32_t e : body.events) writer.writeU32(e);
-  writer.writeString32(body.code);
-  return std::move(writer).data();
-}
+std::string bodyContent(const BodyFields& body) { return encodeBody(body); }
 
 std::string compressed(const std::string& content) {
   std::string stream;

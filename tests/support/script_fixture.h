@@ -2,11 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
-#include <set>
 #include <string>
-#include <vector>
 
+#include "script/body_encoder.h"
 #include "script/compiled_script.h"
 
 namespace quorlc::testing {
@@ -19,18 +17,10 @@ struct HeaderFields {
   std::string id = std::string("\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x00", 16);
 };
 
-// The fields of a body stream, for building fixture files.
-struct BodyFields {
-  std::uint32_t magic = CompiledScript::kBodyMagic;
-  std::uint32_t version = CompiledScript::kBodyVersion;
-  std::uint32_t globalMemorySize = 64;
-  std::string readOnlyMemory;
-  std::vector<std::uint32_t> numbers;  // written in this order, duplicates kept
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> functionRefs;
-  std::vector<std::uint32_t> states;
-  std::vector<CommandEntry> commands;
-  std::vector<std::uint32_t> events;
-  std::string code;
+// The fields of a body stream, for building fixture files: a loadable body
+// with 64 bytes of global memory and everything else empty.
+struct BodyFields : ScriptBody {
+  BodyFields() { globalMemorySize = 64; }
 };
 
 std::string headerContent(const HeaderFields& header);

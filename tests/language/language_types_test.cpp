@@ -1,4 +1,4 @@
-#include "cli/language_types.h"
+#include "language/language_types.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@ TEST(LanguageTypesTest, EveryChainEndsAtTheOneSelfParentedRoot) {
     SCOPED_TRACE(std::string(type.name));
     const LanguageType* at = &type;
     int steps = 0;
-    while (at != nullptr && at->parent != at && steps <= 4) {
-      at = at->parent;
+    while (&at->parent() != at && steps <= 4) {
+      at = &at->parent();
       ++steps;
     }
     EXPECT_EQ(at, &root());
@@ -29,15 +29,15 @@ TEST(LanguageTypesTest, EveryChainEndsAtTheOneSelfParentedRoot) {
 
 TEST(LanguageTypesTest, AircraftClimbsThroughTankUnitAndCommandObject) {
   std::vector<std::string> chain;
-  for (const LanguageType* at = findLanguageType("aircraft"); at->parent != at; at = at->parent)
-    chain.emplace_back(at->parent->name);
+  for (const LanguageType* at = findLanguageType("aircraft"); &at->parent() != at; at = &at->parent())
+    chain.emplace_back(at->parent().name);
   EXPECT_EQ(chain, (std::vector<std::string>{"tank", "unit", "commandobject", ""}));
 }
 
 TEST(LanguageTypesTest, ChildrenOfEachTypeInBuildOrder) {
   std::map<std::string, std::vector<std::string>> children;
   for (const LanguageType& type : kLanguageTypes)
-    if (type.parent != &type) children[std::string(type.parent->name)].emplace_back(type.name);
+    if (&type.parent() != &type) children[std::string(type.parent().name)].emplace_back(type.name);
   const std::map<std::string, std::vector<std::string>> expected = {
       {"", {"int", "string", "player", "objectx", "commandobject"}},
       {"commandobject", {"unit"}},
@@ -52,7 +52,7 @@ TEST(LanguageTypesTest, FlagMarksTheValueTypesPlayerAndUnitDescendants) {
   for (const LanguageType& type : kLanguageTypes) {
     SCOPED_TRACE(std::string(type.name));
     bool underUnit = false;
-    for (const LanguageType* at = &type; at->parent != at; at = at->parent) underUnit = underUnit || at->name == "unit";
+    for (const LanguageType* at = &type; &at->parent() != at; at = &at->parent()) underUnit = underUnit || at->name == "unit";
     const bool valueOrPlayer = type.name == "int" || type.name == "string" || type.name == "player";
     EXPECT_EQ(type.flag, valueOrPlayer || underUnit);
   }

@@ -1,0 +1,101 @@
+// --help, -h and --version as the first argument: the usage or the version
+// when no file has that name, the script as before when one does. The names
+// are looked up in the current folder, so each case runs in a fresh one.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/cli_run.h"
+#include "identity/known_script_ids.h"
+#include "support/script_fixture.h"
+
+namespace quorlc {
+namespace {
+
+using testing::runCliInProcess;
+
+// Makes a fresh folder the current one for the object's lifetime.
+class InFreshFolder {
+ public:
+  InFreshFolder() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
+  InFreshFolder(const InFreshFolder&) = delete;
+  InFreshFolder& operator=(const InFreshFolder&) = delete;
+  ~InFreshFolder() { std::filesystem::current_path(previous_); }
+
+ private:
+  testing::TempDir dir_;
+  std::filesystem::path previous_;
+};
+
+// The lines of the usage that describe `option`: those that start with it.
+int linesFor(const std::string& usage, const std::string& option) {
+  int count = 0;
+  for (std::size_t at = usage.find("\n  " + option + " "); at != std::string::npos;
+       at = usage.find("\n  " + option + " ", at + 1))
+    ++count;
+  return count;
+}
+
+TEST(HelpOptionTest, UsageListsEveryOptionOnOneLine) {
+  InFreshFolder folder;
+  const testing::CliRun help = runCliInProcess({"--help"});
+  EXPECT_EQ(help.out.substr(0, help.out.find('\n')), "usage: quorlc-script FILE [OPTION]...");
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.exitStatus, 0);
+
+  std::vector<std::string> options = {"--id", "--hexid", "--listing", "--help, -h", "--version"};
+  for (const KnownScriptId& entry : kKnownScriptIds)
+    if (entry.option) options.emplace_back(*entry.option);
+  for (const std::string& option : options) EXPECT_EQ(linesFor(help.out, option), 1) << option;
+}
+
+TEST(HelpOptionTest, FirstArgumentWithoutAFileOfThatName) {
+  InFreshFolder folder;
+  const std::string usage = runCliInProcess({"--help"}).out;
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"short form", {"-h"}, usage},
+      {"later arguments are not looked at", {"--help", "--id", "more.qcs"}, usage},
+      {"version", {"--version"}, "quorlc-script " QUORLC_VERSION "\n"},
+      {"no option after the file", {"missing.qcs", "--help"}, "parameter ignored: \"--help\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const testing::CliRun run = runCliInProcess(c.args);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.exitStatus, 0);
+  }
+}
+
+TEST(HelpOptionTest, AFileOrFolderOfThatNameIsLoadedAsBefore) {
+  InFreshFolder folder;
+  testing::writeFile("--help", testing::scriptFile({}, {}));
+  testing::writeFile("--version", testing::scriptFile({}, {}));
+  std::filesystem::create_directory("-h");
+
+  const testing::CliRun help = runCliInProcess({"--help"});
+  EXPECT_EQ(help.out.substr(0, help.out.find("MagicFlags")),
+            "QuorlC\n~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\nFile:       --help\n");
+  EXPECT_NE(help.out.find("Name:       fixture\n"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+
+  const testing::CliRun version = runCliInProcess({"--version", "--id"});
+  EXPECT_EQ(version.out, "eaeaeaea-2151-2151-0000-000000000000\n");
+  EXPECT_EQ(version.err, "");
+
+  const testing::CliRun folderRun = runCliInProcess({"-h", "--id"});
+  EXPECT_EQ(folderRun.out, "");
+  EXPECT_EQ(folderRun.err, "warning: -h: is a folder\n");
+  EXPECT_EQ(folderRun.exitStatus, 0);
+}
+
+}  // namespace
+}  // namespace quorlc
