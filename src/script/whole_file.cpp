@@ -5,6 +5,8 @@
 #include <limits>
 #include <system_error>
 
+#include "util/narrow_path.h"
+
 namespace quorlc {
 
 bool readWholeStream(std::istream& in, std::string& out) {
@@ -27,7 +29,7 @@ bool readWholeFile(const std::string& path, std::string& out) {
   // Folders, devices and pipes open on some systems; only a regular file
   // (or a link to one) holds a script.
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(std::filesystem::path(path), ec)) return false;
+  if (!std::filesystem::is_regular_file(fromNarrowPath(path), ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   return readWholeStream(in, out);
