@@ -46,3 +46,4 @@ mkdir -p "$WINEPREFIX"
 trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
 "$wine" wineboot --init </dev/null >/dev/null 2>&1
 (cd build/win64 && ctest --output-on-failure --parallel 2)
+echo "Windows stage: ${SECONDS} s"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "identity/id_text.h"
+#include "util/file_utils.h"
 #include "script/compiled_script.h"
 #include "support/script_fixture.h"
 #include "tool_process.h"
@@ -60,6 +61,15 @@ TEST_F(NonAsciiPathTest, LibraryLoadsAndSavesInProcess) {
   script.setName("renamed");
   ASSERT_TRUE(script.save(path));
   EXPECT_EQ(CompiledScript(path).name(), "renamed");
+}
+
+TEST_F(NonAsciiPathTest, FileUtilitiesMakeAndMeasureTheFolders) {
+  // Folders are separated by backslashes only, on every system.
+  const std::string path = utf8(file_.parent_path()) + "\\" + utf8(fs::path(u8"новый")) + "\\f.bin";
+  ASSERT_TRUE(writeFileCreatingFolders(path, "four"));
+  EXPECT_EQ(testing::readFile(file_.parent_path() / fs::path(u8"новый") / "f.bin"), "four");
+  EXPECT_EQ(fileSize(path), 4);
+  EXPECT_EQ(fileSize(utf8(file_)), static_cast<std::int32_t>(fs::file_size(file_)));
 }
 
 }  // namespace
