@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/binary_output.h"
 #include "cli/run_cli.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   // leaving the old file in place, instead of killing the process.
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
+  quorlc::useBinaryStandardOutput();
   try {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     return quorlc::runCli(args, std::cout, std::cerr);

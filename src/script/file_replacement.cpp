@@ -18,6 +18,8 @@
 #include <unistd.h>
 #endif
 
+#include "util/narrow_path.h"
+
 namespace quorlc {
 namespace {
 
@@ -50,7 +52,7 @@ std::string replaceResolved(const fs::path& relativeTarget, std::string_view con
   std::error_code ec;
   const fs::path target = fs::absolute(relativeTarget, ec);
   if (ec) return ec.message();
-  const std::string targetName = target.string();
+  const std::string targetName = toNarrowPath(target);
   const DWORD attributes = GetFileAttributesA(targetName.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   if (exists) {
@@ -62,7 +64,7 @@ std::string replaceResolved(const fs::path& relativeTarget, std::string_view con
     CloseHandle(probe);
   }
 
-  const std::string folder = target.parent_path().string();
+  const std::string folder = toNarrowPath(target.parent_path());
   char tempName[MAX_PATH];
   if (GetTempFileNameA(folder.c_str(), "qsc", 0, tempName) == 0) return lastErrorText();
   HANDLE temp = CreateFileA(tempName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -81,6 +83,13 @@ std::string replaceResolved(const fs::path& relativeTarget, std::string_view con
   }
   if (reason.empty() && !FlushFileBuffers(temp)) reason = lastErrorText();
   if (!CloseHandle(temp) && reason.empty()) reason = lastErrorText();
+  // ReplaceFile carries the old attributes over on Windows itself but not under Wine, so the new file
+  // gets them first. A read-only file never gets this far.
+  constexpr DWORD kKeptAttributes =
+      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  if (reason.empty() && exists && (attributes & kKeptAttributes) != 0 &&
+      !SetFileAttributesA(tempName, attributes & kKeptAttributes))
+    reason = lastErrorText();
   if (reason.empty()) {
     // ReplaceFile keeps the old file's attributes and security; a new file is simply moved in place.
     const BOOL moved = exists ? ReplaceFileA(targetName.c_str(), tempName, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
@@ -183,7 +192,7 @@ std::string replaceFileContent(const std::string& path, std::string_view content
   if (path.empty()) return "empty path";
   fs::path target;
   std::string reason;
-  if (!resolveLinks(fs::path(path), target, reason)) return reason;
+  if (!resolveLinks(fromNarrowPath(path), target, reason)) return reason;
   return replaceResolved(target, content);
 }
 

@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "util/narrow_path.h"
+
 namespace quorlc {
 namespace {
 
@@ -21,7 +23,7 @@ std::string cannotRead(const std::string& why) { return "cannot be read: " + why
 // link to one) holds a script.
 std::string checkRegularFile(const std::string& path) {
   std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(std::filesystem::path(path), ec);
+  const std::filesystem::file_status status = std::filesystem::status(fromNarrowPath(path), ec);
   if (status.type() == std::filesystem::file_type::not_found) return "no such file";
   if (ec) return cannotRead(ec.message());
   if (status.type() == std::filesystem::file_type::directory) return "is a folder";
@@ -64,7 +66,7 @@ std::string readFileContent(const std::string& path, FileContent& content) {
 
   // Measured first, so the buffer is allocated once and never filled twice.
   std::error_code ec;
-  const std::uintmax_t measured = std::filesystem::file_size(std::filesystem::path(path), ec);
+  const std::uintmax_t measured = std::filesystem::file_size(fromNarrowPath(path), ec);
   if (ec) return cannotRead(ec.message());
   if (measured > std::numeric_limits<std::size_t>::max() / 2) return cannotRead("file too large");
 

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -32,7 +30,7 @@ const std::string kScoutId = "\x00\x22\x4F\x48\xE7\x74\xD4\x11\xAB\x00\x00\xA0\x
 // The names of the entries in a folder.
 std::vector<std::string> entries(const std::filesystem::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
   return names;
 }
 
@@ -94,19 +92,23 @@ TEST(RefusedSaveTest, ReadOnlyFileIsNotSavedButTheIdentityChangesInMemory) {
   scout.id = kScoutId;
   const std::string file = testing::scriptFile(scout, BodyFields{});
   testing::writeFile(path, file);
-  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  // On Windows this sets the read-only attribute.
+  const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                        std::filesystem::perms::others_read;
+  std::filesystem::permissions(path, readOnly);
 
   const ToolRun run = runTool({path, "--settankid", "--id", "--bogus"});
   EXPECT_EQ(run.out, kTankIdText + "\nparameter ignored: \"--bogus\"\n");
   EXPECT_EQ(run.err, "error: " + path + ": cannot save: file is read-only\n");
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(testing::readFile(path), file);
-  struct stat after {};
-  ASSERT_EQ(::stat(path.c_str(), &after), 0);
-  EXPECT_EQ(after.st_mode & 07777, 0444u);
+  EXPECT_EQ(std::filesystem::status(path).permissions(), readOnly);
 }
 
 TEST(RefusedSaveTest, FileSizeLimitIsAWriteFailureNotASignal) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows sets no file-size limit on a process";
+#endif
   // A body that does not compress, so the saved file is far above the limit
   // while the tool's own output stays below it.
   BodyFields body;
@@ -133,6 +135,9 @@ TEST(RefusedSaveTest, FileSizeLimitIsAWriteFailureNotASignal) {
 #if !defined(__SANITIZE_ADDRESS__)
 // The address sanitizer reserves far more address space than the limit.
 TEST(RefusedSaveTest, MemoryExhaustionEndsWithOneLineAndStatusOne) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows sets no address-space limit on a process";
+#endif
   testing::TempDir dir;
   const std::string path = dir.file("huge.qcs");
   testing::writeFile(path, "");

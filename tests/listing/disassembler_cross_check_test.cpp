@@ -88,6 +88,10 @@ std::vector<Decoded> instructionLines(const std::string& text, const std::regex&
 }
 
 TEST(DisassemblerCrossCheckTest, EveryFormDecodesAsObjdumpDecodesIt) {
+#ifdef _WIN32
+  // The listing is the same on every system; it is checked where objdump runs natively.
+  GTEST_SKIP() << "objdump is a program of the build system, not of Windows";
+#endif
   if (!std::filesystem::exists(kObjdump)) GTEST_SKIP() << kObjdump << " is not installed";
 
   testing::BodyFields body;

@@ -215,8 +215,7 @@ TEST_F(SaveTest, FailuresLeaveTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(strayFiles(dir_.path(), {"source.bin", "plain-file", "a-folder"}), std::vector<std::string>{});
 }
 
-#ifndef _WIN32
-
+// On Windows the permissions below set the read-only attribute.
 TEST_F(SaveTest, ReadOnlyFileIsRefusedEvenWhereARenameCouldReplaceIt) {
   const std::string path = writeScript("ro.bin");
   const std::string before = readFile(path);
@@ -227,6 +226,8 @@ TEST_F(SaveTest, ReadOnlyFileIsRefusedEvenWhereARenameCouldReplaceIt) {
   EXPECT_EQ(readFile(path), before);
   EXPECT_EQ(strayFiles(dir_.path(), {"ro.bin"}), std::vector<std::string>{});
 }
+
+#ifndef _WIN32
 
 TEST_F(SaveTest, KeepsPermissionsLinksAndOtherHardLinks) {
   const std::string path = writeScript("target.bin");
@@ -273,6 +274,17 @@ TEST_F(SaveTest, WriteThatFailsPartWayLeavesTheOldFile) {
   EXPECT_EQ(WEXITSTATUS(status), 3) << "the save must report the failed write";
   EXPECT_EQ(readFile(path), before);
   EXPECT_EQ(strayFiles(dir_.path(), {"big.bin"}), std::vector<std::string>{});
+}
+
+#else
+
+TEST_F(SaveTest, KeepsPermissionsLinksAndOtherHardLinks) {
+  GTEST_SKIP() << "Windows has no permission bits, and symbolic links need privileges there; "
+                  "WindowsSaveTest checks the attributes";
+}
+
+TEST_F(SaveTest, WriteThatFailsPartWayLeavesTheOldFile) {
+  GTEST_SKIP() << "Windows sets no file-size limit on a process to stop the write part-way";
 }
 
 #endif
