@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace quorlc::bench {
 
@@ -32,6 +33,27 @@ std::optional<std::vector<FixtureInfo>> readManifest(const std::filesystem::path
     fixtures.push_back(std::move(f));
   }
   return fixtures;
+}
+
+int writeFixtureFolder(const std::filesystem::path& folder, std::size_t count, const FixtureWriter& writeFixture,
+                       std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  std::vector<FixtureInfo> fixtures;
+  for (std::size_t i = 0; i < count; ++i) {
+    FixtureInfo info;
+    if (!writeFixture(folder, i, info)) {
+      err << "cannot write fixture " << info.name << " in " << folder.string() << '\n';
+      return 1;
+    }
+    out << info.fileName << ": body at " << info.bodyOffset << ", " << info.bodySize << " bytes decompressed\n";
+    fixtures.push_back(std::move(info));
+  }
+  if (!writeManifest(folder, fixtures)) {
+    err << "cannot write " << manifestPath(folder).string() << '\n';
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace quorlc::bench

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,5 +31,13 @@ bool writeManifest(const std::filesystem::path& folder, const std::vector<Fixtur
 // The fixtures listed in the folder's manifest; nullopt when it is missing or
 // a line does not parse.
 std::optional<std::vector<FixtureInfo>> readManifest(const std::filesystem::path& folder);
+
+// Writes a folder of fixtures and its manifest: creates `folder`, calls
+// `writeFixture` for each index below `count` (it writes the file and fills in
+// its FixtureInfo), tells on `out` where each body lies and on `err` what
+// failed. Returns a process exit status.
+using FixtureWriter = std::function<bool(const std::filesystem::path& folder, std::size_t index, FixtureInfo& info)>;
+int writeFixtureFolder(const std::filesystem::path& folder, std::size_t count, const FixtureWriter& writeFixture,
+                       std::ostream& out, std::ostream& err);
 
 }  // namespace quorlc::bench

@@ -62,7 +62,7 @@ bool checkFixture(const Measurement& m, std::ostream& err) {
     return false;
   }
   const CompiledScript script(m.path);
-  if (script.loadState() != LoadState::Loaded || script.body() != baseline.body ||
+  if (script.loadState() != LoadState::Loaded || script.body() != baseline.body.view() ||
       script.code().size() != m.fixture.codeSize) {
     err << m.fixture.name << ": the loader does not load the fixture whole\n";
     return false;
@@ -130,7 +130,8 @@ void warmUp() {
   std::string content;
   if (!compressString(std::string(4096, 'w'), stream)) return;
   decompressString(stream, content, kInitialDecompressCapacity);
-  inflateStream(stream, content);
+  RawBytes raw;
+  inflateStream(stream, raw);
   readWholeFile("/proc/self/cmdline", content);
 }
 

@@ -8,8 +8,6 @@
 #include <iostream>
 #include <string_view>
 #include <string>
-#include <system_error>
-#include <vector>
 
 #include "fixture_manifest.h"
 #include "script/compression.h"
@@ -48,38 +46,18 @@ bool writeBytes(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 bool writeFixture(const std::filesystem::path& folder, const FixtureShape& shape, FixtureInfo& info) {
+  info.name = shape.name;
   const std::string body = scriptBody(shape.codeSize, kBodySeed);
   std::string header;
   std::string bodyStream;
   if (!compressString(scriptHeader(shape.name), header) || !compressString(body, bodyStream)) return false;
 
-  info.name = shape.name;
   info.fileName = std::string(shape.name) + ".script";
   info.bodyOffset = header.size() + shape.junkSize;
   info.bodySize = body.size();
   info.codeSize = shape.codeSize;
   info.junkSize = shape.junkSize;
   return writeBytes(folder / info.fileName, header + junkBytes(shape.junkSize, kJunkSeed) + bodyStream);
-}
-
-int makeFixtures(const std::filesystem::path& folder, std::ostream& out, std::ostream& err) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  std::vector<FixtureInfo> fixtures;
-  for (const FixtureShape& shape : kFixtures) {
-    FixtureInfo info;
-    if (!writeFixture(folder, shape, info)) {
-      err << "cannot write fixture " << shape.name << " in " << folder.string() << '\n';
-      return 1;
-    }
-    out << info.fileName << ": body at " << info.bodyOffset << ", " << info.bodySize << " bytes decompressed\n";
-    fixtures.push_back(std::move(info));
-  }
-  if (!writeManifest(folder, fixtures)) {
-    err << "cannot write " << manifestPath(folder).string() << '\n';
-    return 1;
-  }
-  return 0;
 }
 
 }  // namespace
@@ -90,5 +68,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: quorlc_make_fixtures FOLDER\n";
     return 2;
   }
-  return quorlc::bench::makeFixtures(argv[1], std::cout, std::cerr);
+  const auto write = [](const std::filesystem::path& folder, std::size_t i, quorlc::bench::FixtureInfo& info) {
+    return quorlc::bench::writeFixture(folder, quorlc::bench::kFixtures[i], info);
+  };
+  return quorlc::bench::writeFixtureFolder(argv[1], quorlc::bench::kFixtures.size(), write, std::cout, std::cerr);
 }

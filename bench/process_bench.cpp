@@ -1,0 +1,159 @@
+// Times the tool as a user runs it, `quorlc-script FILE` from start to exit,
+// against the minimal program (quorlc_baseline) on the same file, in one run:
+// interleaved rounds with one run of each side per fixture, so that a slow
+// phase of the machine hits both alike. Peak memory is each child's ru_maxrss.
+//
+//   quorlc_process_bench [--quick] [--timeout=SECONDS] [--only=NAME,...] TOOL BASELINE FOLDER...
+//
+// Each FOLDER holds fixtures and their manifest. --quick takes fewer runs;
+// --only limits the run to the named fixtures. A tool run still going after
+// the timeout (60 s by default) is killed and the fixture is not run again.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "fixture_manifest.h"
+#include "process_report.h"
+#include "process_runner.h"
+
+namespace quorlc::bench {
+namespace {
+
+struct Options {
+  bool quick = false;
+  double timeoutSeconds = 60;
+  std::set<std::string> only;
+  std::string tool;
+  std::string minimal;
+  std::vector<std::string> folders;
+};
+
+// Each side runs at least minRuns times, and more until the tool has taken
+// minTotalMs, up to kMaxRuns.
+constexpr std::size_t kMaxRuns = 51;
+struct RunCounts {
+  std::size_t minRuns;
+  double minTotalMs;
+};
+constexpr RunCounts kFullRuns{7, 3000};
+constexpr RunCounts kQuickRuns{3, 1000};
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args) {
+  Options options;
+  std::vector<std::string> positional;
+  for (const std::string& arg : args) {
+    if (arg == "--quick") {
+      options.quick = true;
+    } else if (arg.rfind("--timeout=", 0) == 0) {
+      options.timeoutSeconds = std::stod(arg.substr(10));
+    } else if (arg.rfind("--only=", 0) == 0) {
+      std::istringstream names(arg.substr(7));
+      for (std::string name; std::getline(names, name, ',');) options.only.insert(name);
+    } else if (arg.rfind("--", 0) == 0) {
+      return std::nullopt;
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.size() < 3) return std::nullopt;
+  options.tool = positional[0];
+  options.minimal = positional[1];
+  options.folders.assign(positional.begin() + 2, positional.end());
+  return options;
+}
+
+// Reads the file once, so that every timed run finds it in the page cache.
+void readOnce(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer)) {
+  }
+}
+
+bool needsRuns(const ProcessMeasurement& m, const RunCounts& counts) {
+  if (m.toolTimedOut) return false;
+  return m.tool.count() < kMaxRuns && (m.tool.count() < counts.minRuns || m.tool.total() < counts.minTotalMs);
+}
+
+// One run of each side; false when a side failed in a way that makes the
+// fixture's figures meaningless.
+bool runRound(ProcessMeasurement& m, const Options& options, std::ostream& err) {
+  const ProcessRun tool = runProcess({options.tool, m.path}, options.timeoutSeconds);
+  const ProcessRun minimal =
+      runProcess({options.minimal, m.path, std::to_string(m.fixture.bodyOffset)}, options.timeoutSeconds);
+  if (!tool.started || !minimal.started || minimal.exitStatus != 0) {
+    err << m.fixture.name << ": the minimal program or the tool could not run on " << m.path << '\n';
+    return false;
+  }
+  m.minimal.add(minimal.ms);
+  m.minimalPeakKiB = std::max(m.minimalPeakKiB, minimal.peakKiB);
+  m.toolPeakKiB = std::max(m.toolPeakKiB, tool.peakKiB);
+  if (tool.timedOut) {
+    m.toolTimedOut = true;
+    return true;
+  }
+  m.tool.add(tool.ms);
+  m.toolExitStatus = tool.exitStatus;
+  return true;
+}
+
+int runBenchmark(const Options& options, std::ostream& out, std::ostream& err) {
+  std::vector<ProcessMeasurement> rows;
+  for (const std::string& folder : options.folders) {
+    const std::optional<std::vector<FixtureInfo>> fixtures = readManifest(folder);
+    if (!fixtures) {
+      err << "no readable " << manifestPath(folder).string() << '\n';
+      return 1;
+    }
+    for (const FixtureInfo& fixture : *fixtures) {
+      if (!options.only.empty() && options.only.count(fixture.name) == 0) continue;
+      ProcessMeasurement m;
+      m.fixture = fixture;
+      m.path = (std::filesystem::path(folder) / fixture.fileName).string();
+      std::error_code ec;
+      m.fileSize = std::filesystem::file_size(m.path, ec);
+      if (ec) {
+        err << m.path << ": " << ec.message() << '\n';
+        return 1;
+      }
+      readOnce(m.path);
+      rows.push_back(std::move(m));
+    }
+  }
+  if (rows.empty()) {
+    err << "no fixture to measure\n";
+    return 1;
+  }
+
+  const RunCounts& counts = options.quick ? kQuickRuns : kFullRuns;
+  for (bool more = true; more;) {
+    more = false;
+    for (ProcessMeasurement& m : rows) {
+      if (!needsRuns(m, counts)) continue;
+      if (!runRound(m, options, err)) return 1;
+      more = true;
+    }
+  }
+  printProcessReport(rows, options.timeoutSeconds, out);
+  return 0;
+}
+
+}  // namespace
+}  // namespace quorlc::bench
+
+int main(int argc, char** argv) {
+  const std::optional<quorlc::bench::Options> options = quorlc::bench::parseOptions({argv + 1, argv + argc});
+  if (!options) {
+    std::cerr << "usage: quorlc_process_bench [--quick] [--timeout=SECONDS] [--only=NAME,...] TOOL BASELINE "
+                 "FOLDER...\n";
+    return 2;
+  }
+  return quorlc::bench::runBenchmark(*options, std::cout, std::cerr);
+}
