@@ -70,6 +70,14 @@ TEST(LoadWarningTest, EachReasonOnceOnStandardErrorWithOutputUnchanged) {
       {"old version", [&](const std::string& path) { testing::writeFile(path, testing::scriptFile({}, oldVersion)); },
        "the body's version is 1, expected 2", true},
   };
+  // Stored-block junk whose every 0x78 starts a stream that runs to the body.
+  std::string junk;
+  while (junk.size() < 256 * 1024) junk += "\x78\x01\x00\xFF\xFF\x00\x00\x00\x00\x00"s;
+  const std::string hostile = headerStream() + junk + testing::compressed(testing::bodyContent({}));
+  cases.push_back({"body search given up", [hostile](const std::string& path) { testing::writeFile(path, hostile); },
+                   "gave up the search for the body: the candidate streams that failed decoded more than 8 times "
+                   "the file's size (a file built to slow the search down)",
+                   true});
 #if !defined(_WIN32)
   cases.push_back({"fifo", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
                    "not a regular file", false});

@@ -88,13 +88,15 @@ TEST_F(WindowsSaveTest, KeepsTheOldFilesAttributesAndRefusesAReadOnlyFile) {
 TEST_F(WindowsSaveTest, FileHeldOpenByAnotherProgramIsLeftAsItWas) {
   struct Case {
     const char* name;
-    DWORD share;      // what the other program lets others do meanwhile
-    std::string err;  // what the tool writes to standard error
+    DWORD share;          // what the other program lets others do meanwhile
+    std::string starts;   // how the tool's standard error begins
+    std::string ends;     // and how it ends
+    std::ptrdiff_t lines;
   };
+  const std::string refused = "error: " + path_ + ": not a complete compiled script; identity not changed\n";
   const Case cases[] = {
-      {"shared with nobody: cannot even be read", 0,
-       "error: " + path_ + ": not a complete compiled script; identity not changed\n"},
-      {"shared for reading: cannot be replaced", FILE_SHARE_READ, "error: " + path_ + ": cannot save: "},
+      {"shared with nobody: cannot even be read", 0, "warning: " + path_ + ": cannot be read: ", refused, 2},
+      {"shared for reading: cannot be replaced", FILE_SHARE_READ, "error: " + path_ + ": cannot save: ", "\n", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,8 +106,9 @@ TEST_F(WindowsSaveTest, FileHeldOpenByAnotherProgramIsLeftAsItWas) {
     const testing::ToolRun run = testing::runTool({path_, "--settankid"});
     CloseHandle(held);
 
-    EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "one line: " << run.err;
+    EXPECT_TRUE(run.err.starts_with(c.starts)) << run.err;
+    EXPECT_TRUE(run.err.ends_with(c.ends)) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), c.lines) << run.err;
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(testing::readFile(path_), before_);
     EXPECT_EQ(entries(dir_.path()), std::vector<std::string>{"unit.qcs"});
