@@ -132,11 +132,12 @@ TEST(RefusedSaveTest, FileSizeLimitIsAWriteFailureNotASignal) {
   EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"unit.qcs"});
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
-// The address sanitizer reserves far more address space than the limit.
 TEST(RefusedSaveTest, MemoryExhaustionEndsWithOneLineAndStatusOne) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows sets no address-space limit on a process";
+#endif
+#ifdef QUORLC_SANITIZE
+  GTEST_SKIP() << "the address sanitizer reserves far more address space than the limit";
 #endif
   testing::TempDir dir;
   const std::string path = dir.file("huge.qcs");
@@ -149,7 +150,6 @@ TEST(RefusedSaveTest, MemoryExhaustionEndsWithOneLineAndStatusOne) {
   EXPECT_EQ(run.err, "error: out of memory\n");
   EXPECT_EQ(run.exitStatus, 1);
 }
-#endif
 
 }  // namespace
 }  // namespace quorlc
