@@ -11,7 +11,8 @@ targets=(load_fuzzer listing_fuzzer byte_keyed_table_fuzzer zlib_envelope_fuzzer
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORLC_BUILD_FUZZ=ON \
   -DQUORLC_BUILD_TESTS=OFF -DQUORLC_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" >/dev/null
-cmake --build "$build"
+# Only the targets: the tool and the generators lack the coverage runtime here.
+cmake --build "$build" --target "${targets[@]}"
 
 rm -rf "$build/profiles"
 mkdir -p "$build/profiles"
@@ -24,4 +25,7 @@ for target in "${targets[@]}"; do
   objects+=(-object "$build/fuzz/$target")
 done
 llvm-profdata-14 merge -sparse "$build"/profiles/*.profraw -o "$build/corpus.profdata"
-llvm-cov-14 report "${objects[@]:1}" -instr-profile="$build/corpus.profdata" src/script src/listing
+for folder in src/script src/listing; do
+  echo "== $folder"
+  llvm-cov-14 report "${objects[@]:1}" -instr-profile="$build/corpus.profdata" "$folder"
+done

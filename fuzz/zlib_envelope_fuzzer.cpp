@@ -28,7 +28,7 @@ struct Reference {
 // nullopt when the content would need more than kMaxReferenceContent bytes.
 std::optional<Reference> referenceDecode(std::string_view input) {
   for (uLong capacity = kReferenceInitialCapacity; capacity <= kMaxReferenceContent; capacity *= 2) {
-    const auto buffer = std::make_unique<Bytef[]>(capacity);
+    const auto buffer = std::make_unique_for_overwrite<Bytef[]>(capacity);  // uncompress fills what it reports
     uLongf length = capacity;
     const int result = uncompress(buffer.get(), &length, reinterpret_cast<const Bytef*>(input.data()),
                                   static_cast<uLong>(input.size()));
