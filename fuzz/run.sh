@@ -12,7 +12,8 @@ build=build/fuzz
 targets=(load_fuzzer listing_fuzzer byte_keyed_table_fuzzer zlib_envelope_fuzzer)
 
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLC_SANITIZE=ON \
-  -DQUORLC_BUILD_FUZZ=ON -DQUORLC_BUILD_TESTS=OFF -DQUORLC_BUILD_BENCH=OFF >/dev/null || exit 1
+  -DQUORLC_BUILD_FUZZ=ON -DQUORLC_BUILD_TESTS=OFF -DQUORLC_BUILD_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+  >/dev/null || exit 1
 cmake --build "$build" || exit 1
 
 # The seeds are made afresh; the corpus each target grows stays in the build
