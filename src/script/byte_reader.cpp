@@ -105,4 +105,15 @@ std::vector<std::uint32_t> ByteReader::readU32Vector() {
   return values;
 }
 
+std::vector<std::pair<std::uint32_t, std::uint32_t>> ByteReader::readU32Pairs() {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+  const std::uint32_t count = readCount(8);
+  pairs.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t key = readU32();
+    pairs.emplace_back(key, readU32());
+  }
+  return pairs;
+}
+
 }  // namespace quorlc

@@ -46,6 +46,8 @@ class ByteReader {
   std::set<std::uint32_t> readU32Set();
   std::map<std::uint32_t, std::uint32_t> readU32Map();
   std::vector<std::uint32_t> readU32Vector();
+  // The pairs of a u32 map in file order, repeated keys included.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> readU32Pairs();
   // A u32 count of records of `recordWidth` bytes each; fails when the rest of
   // the data cannot hold that many records, so the count is safe to reserve.
   std::uint32_t readCount(std::uint32_t recordWidth);

@@ -105,9 +105,9 @@ bool CompiledScript::readBody() {
   if (!reader.ok()) return cut("global memory size");
   std::string readOnlyMemory = reader.readString32().str();
   if (!reader.ok()) return cut("read-only memory");
-  std::set<std::uint32_t> numberSet = reader.readU32Set();
+  SortedSet numberSet(reader.readU32Vector());
   if (!reader.ok()) return cut("number set");
-  std::map<std::uint32_t, std::uint32_t> functionRefs = reader.readU32Map();
+  SortedMap functionRefs(reader.readU32Pairs());
   if (!reader.ok()) return cut("function references");
   std::vector<std::uint32_t> stateTable = reader.readU32Vector();
   if (!reader.ok()) return cut("state table");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "script/byte_buffer.h"
+#include "script/sorted_table.h"
 
 namespace quorlc {
 
@@ -84,8 +85,8 @@ class CompiledScript {
   std::string_view body() const { return body_.view(); }
   std::uint32_t globalMemorySize() const { return globalMemorySize_; }
   const std::string& readOnlyMemory() const { return readOnlyMemory_; }
-  const std::set<std::uint32_t>& numberSet() const { return numberSet_; }
-  const std::map<std::uint32_t, std::uint32_t>& functionRefs() const { return functionRefs_; }
+  const SortedSet& numberSet() const { return numberSet_; }
+  const SortedMap& functionRefs() const { return functionRefs_; }
   const std::vector<std::uint32_t>& stateTable() const { return stateTable_; }
   const std::vector<CommandEntry>& commandTable() const { return commandTable_; }
   const std::vector<std::uint32_t>& eventTable() const { return eventTable_; }
@@ -136,8 +137,8 @@ class CompiledScript {
   ByteBuffer body_;
   std::uint32_t globalMemorySize_ = 0;
   std::string readOnlyMemory_;
-  std::set<std::uint32_t> numberSet_;
-  std::map<std::uint32_t, std::uint32_t> functionRefs_;
+  SortedSet numberSet_;
+  SortedMap functionRefs_;
   std::vector<std::uint32_t> stateTable_;
   std::vector<CommandEntry> commandTable_;
   std::vector<std::uint32_t> eventTable_;

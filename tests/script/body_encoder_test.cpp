@@ -40,8 +40,8 @@ TEST(BodyEncoderTest, EveryFieldLoadsBackAndALoadedBodyEncodesTheSame) {
   EXPECT_EQ(script.body(), encodeBody(written));
   EXPECT_EQ(script.globalMemorySize(), written.globalMemorySize);
   EXPECT_EQ(script.readOnlyMemory(), written.readOnlyMemory);
-  EXPECT_EQ(script.numberSet(), (std::set<std::uint32_t>{3, 9}));
-  EXPECT_EQ(script.functionRefs(), (std::map<std::uint32_t, std::uint32_t>{{2, 4}, {6, 5}}));
+  EXPECT_EQ(script.numberSet(), (SortedSet{3, 9}));
+  EXPECT_EQ(script.functionRefs(), (SortedMap{{2, 4}, {6, 5}}));
   EXPECT_EQ(script.stateTable(), written.states);
   EXPECT_EQ(script.commandTable(), written.commands);
   EXPECT_EQ(script.eventTable(), written.events);

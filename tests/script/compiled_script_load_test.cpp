@@ -78,8 +78,8 @@ TEST_F(LoadTest, ReadsEveryMemberOfACompleteFile) {
   EXPECT_EQ(script.body(), testing::bodyContent(body));
   EXPECT_EQ(script.globalMemorySize(), 0x80000001u);
   EXPECT_EQ(script.readOnlyMemory(), "ro\x00mem"s);
-  EXPECT_EQ(script.numberSet(), (std::set<std::uint32_t>{3, 9}));
-  EXPECT_EQ(script.functionRefs(), (std::map<std::uint32_t, std::uint32_t>{{2, 4}, {5, 7}}));
+  EXPECT_EQ(script.numberSet(), (SortedSet{3, 9}));
+  EXPECT_EQ(script.functionRefs(), (SortedMap{{2, 4}, {5, 7}}));
   EXPECT_EQ(script.stateTable(), (std::vector<std::uint32_t>{10, 0, 10}));
   ASSERT_EQ(script.commandTable().size(), 3u);
   EXPECT_EQ(script.commandTable()[0], (CommandEntry{0, {1, 2, 3, 4}}));
