@@ -18,7 +18,7 @@ namespace quorlc {
 // A script that did not load whole gets one warning line on `err` with the
 // reason, and changes nothing else. A setting option on such a script is
 // refused, a save that fails is reported, and a listing that stops at an
-// instruction running past the code is reported after the part that decoded;
+// instruction running past the code is reported after the listing that decoded;
 // each writes one line to `err`, lets the later arguments run and makes the
 // status 1, and no file is changed by a refusal or a failed save. Every other
 // path returns 0. Everything else goes to `out`.

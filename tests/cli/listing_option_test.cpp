@@ -1,5 +1,5 @@
 // --listing on the command line: the library's listing on standard output, and
-// for code that ends inside an instruction, the part before it, one error line
+// for code that ends inside an instruction, the listing before it, one error line
 // and the status 1.
 
 #include <gtest/gtest.h>

@@ -82,7 +82,7 @@ TEST(StreamDecoderTest, KeepsOnlyTheStartOfTheContentWhenAsked) {
   ASSERT_TRUE(decoder.decode(stream(content), 300));
   EXPECT_EQ(decoder.output().view(), content.substr(0, 300));
   EXPECT_GE(decoder.lastWork(), content.size());
-  // The part that is not kept is still checked.
+  // Content beyond what is kept is still checked.
   EXPECT_FALSE(decoder.decode(damaged, 300));
   ASSERT_TRUE(decoder.decode(stream("short"), 300));
   EXPECT_EQ(decoder.output().view(), "short");
