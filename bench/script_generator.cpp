@@ -8,7 +8,7 @@
 #include "code_generator.h"
 #include "random.h"
 #include "script/body_encoder.h"
-#include "script/byte_writer.h"
+#include "script/header_encoder.h"
 #include "script/compiled_script.h"
 #include "script/zlib_format.h"
 
@@ -53,12 +53,7 @@ std::vector<std::uint32_t> entries(std::uint32_t count, const GeneratedCode& cod
 }  // namespace
 
 std::string scriptHeader(std::string_view name) {
-  ByteWriter writer;
-  writer.writeU32(CompiledScript::kSavedMagicFlags);
-  writer.writeString8(name);
-  writer.writeU32(kScriptType);
-  writer.writeRaw(kScriptId);
-  return std::move(writer).data();
+  return encodeHeader({CompiledScript::kSavedMagicFlags, std::string(name), kScriptType, std::string(kScriptId)});
 }
 
 std::string scriptBody(std::size_t codeSize, std::uint32_t seed) {

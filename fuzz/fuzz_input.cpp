@@ -6,6 +6,7 @@
 
 #include "script/byte_writer.h"
 #include "script/compiled_script.h"
+#include "script/header_encoder.h"
 
 namespace quorlc::fuzz {
 namespace {
@@ -146,12 +147,7 @@ std::string listingBodyContent(const ListingInput& input) {
 }
 
 std::string headerContent(std::string_view name) {
-  ByteWriter writer;
-  writer.writeU32(CompiledScript::kSavedMagicFlags);
-  writer.writeString8(name);
-  writer.writeU32(kHeaderType);
-  writer.writeRaw(kIdentity);
-  return std::move(writer).data();
+  return encodeHeader({CompiledScript::kSavedMagicFlags, std::string(name), kHeaderType, std::string(kIdentity)});
 }
 
 std::string scriptFile(std::string_view header, std::string_view body) {

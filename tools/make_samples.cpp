@@ -15,7 +15,7 @@
 
 #include "identity/known_script_ids.h"
 #include "script/body_encoder.h"
-#include "script/byte_writer.h"
+#include "script/header_encoder.h"
 #include "script/compiled_script.h"
 #include "script/compression.h"
 
@@ -119,12 +119,8 @@ std::vector<Sample> samples() {
 }
 
 std::string headerContent(const Sample& sample) {
-  quorlc::ByteWriter writer;
-  writer.writeU32(quorlc::CompiledScript::kSavedMagicFlags);
-  writer.writeString8(sample.name);
-  writer.writeU32(sample.type);
-  writer.writeRaw(quorlc::findKnownScriptId(sample.option)->bytes);
-  return std::move(writer).data();
+  return quorlc::encodeHeader({quorlc::CompiledScript::kSavedMagicFlags, std::string(sample.name), sample.type,
+                               std::string(quorlc::findKnownScriptId(sample.option)->bytes)});
 }
 
 bool writeSample(const Sample& sample, const std::filesystem::path& folder) {

@@ -3,16 +3,13 @@
 #include "script/compiled_script.h"
 #include "script/compression.h"
 #include "script/file_replacement.h"
+#include "script/header_encoder.h"
 
 namespace quorlc {
 
 std::string CompiledScript::headerContent() const {
-  ByteWriter writer;
-  writer.writeU32(kSavedMagicFlags);  // always carries the type-present bit
-  writer.writeString8(name_);
-  writer.writeU32(type_);
-  writer.writeRaw(id_);
-  return std::move(writer).data();
+  // The saved flags always carry the type-present bit, so the type is written.
+  return encodeHeader({kSavedMagicFlags, name_, type_, id_});
 }
 
 bool CompiledScript::writeChunk(std::string& file, std::string_view content) {

@@ -7,18 +7,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "script/byte_writer.h"
+#include "script/header_encoder.h"
 #include "script/compression.h"
 
 namespace quorlc::testing {
 
 std::string headerContent(const HeaderFields& header) {
-  ByteWriter writer;
-  writer.writeU32(header.magicFlags);
-  writer.writeString8(header.name);
-  if (header.magicFlags & CompiledScript::kTypePresentFlag) writer.writeU32(header.type);
-  writer.writeRaw(header.id);
-  return std::move(writer).data();
+  return encodeHeader({header.magicFlags, header.name, header.type, header.id});
 }
 
 std::string bodyContent(const BodyFields& body) { return encodeBody(body); }
