@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "script/byte_writer.h"
-#include "script/compiled_script.h"
+#include "format/byte_writer.h"
+#include <quorlc/compiled_script.h>
 
 namespace quorlc::bench {
 namespace {

@@ -19,9 +19,9 @@
 #include "fixture_manifest.h"
 #include "load_report.h"
 #include "process_memory.h"
-#include "script/compiled_script.h"
-#include "script/compression.h"
-#include "script/whole_file.h"
+#include <quorlc/compiled_script.h>
+#include "format/compression.h"
+#include "platform/whole_file.h"
 
 namespace quorlc::bench {
 namespace {

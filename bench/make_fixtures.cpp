@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fixture_manifest.h"
-#include "script/compression.h"
+#include "format/compression.h"
 #include "script_generator.h"
 
 namespace quorlc::bench {

@@ -12,7 +12,7 @@
 
 #include "fixture_manifest.h"
 #include "hostile_files.h"
-#include "script/compression.h"
+#include "format/compression.h"
 #include "script_generator.h"
 
 namespace quorlc::bench {

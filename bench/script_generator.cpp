@@ -9,8 +9,8 @@
 #include "random.h"
 #include "script/body_encoder.h"
 #include "script/header_encoder.h"
-#include "script/compiled_script.h"
-#include "script/zlib_format.h"
+#include <quorlc/compiled_script.h>
+#include "format/zlib_format.h"
 
 namespace quorlc::bench {
 namespace {

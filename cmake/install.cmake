@@ -1,8 +1,8 @@
 # Install rules and the exported CMake package, so that another tool can
 #   find_package(quorlc 1.0 REQUIRED)
 #   target_link_libraries(app PRIVATE quorlc::quorlc)
-# Headers go under include/quorlc/ with the folders of src/, and consumers
-# include them as this project does: #include "script/compiled_script.h".
+# The public headers go under include/quorlc/, included as
+# #include <quorlc/compiled_script.h>.
 #
 # Components: `runtime` is what a user runs (the tool, README, LICENSE, the
 # manual page); `development` is the library, its headers and the package files.
@@ -41,10 +41,9 @@ endif()
 
 install(TARGETS quorlc EXPORT quorlcTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorlc)
-# Every header of the library is public: the report, the loader, the listing
-# and the helpers are all meant to be built upon.
-install(DIRECTORY src/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorlc COMPONENT development
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# Only the public headers; the internal ones under src/ stay in this tree.
+install(DIRECTORY include/quorlc DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development
   FILES_MATCHING PATTERN "*.h")
 
 install(EXPORT quorlcTargets NAMESPACE quorlc:: DESTINATION ${QUORLC_INSTALL_CMAKEDIR}

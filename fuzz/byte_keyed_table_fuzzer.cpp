@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "script/byte_reader.h"
-#include "script/string_pool.h"
-#include "util/byte_keyed_table.h"
+#include "format/byte_reader.h"
+#include "format/string_pool.h"
+#include "format/byte_keyed_table.h"
 
 namespace {
 

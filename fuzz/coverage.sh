@@ -25,7 +25,7 @@ for target in "${targets[@]}"; do
   objects+=(-object "$build/fuzz/$target")
 done
 llvm-profdata-14 merge -sparse "$build"/profiles/*.profraw -o "$build/corpus.profdata"
-for folder in src/script src/listing; do
+for folder in src/format src/script src/listing; do
   echo "== $folder"
   llvm-cov-14 report "${objects[@]:1}" -instr-profile="$build/corpus.profdata" "$folder"
 done

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "script/byte_writer.h"
-#include "script/compiled_script.h"
+#include "format/byte_writer.h"
+#include <quorlc/compiled_script.h>
 #include "script/header_encoder.h"
 
 namespace quorlc::fuzz {

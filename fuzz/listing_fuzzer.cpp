@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "fuzz_input.h"
-#include "listing/listing_printer.h"
-#include "script/compiled_script.h"
+#include <quorlc/listing_printer.h>
+#include <quorlc/compiled_script.h>
 
 namespace {
 

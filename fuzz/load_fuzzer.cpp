@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "fuzz_input.h"
-#include "script/compiled_script.h"
-#include "script/string_pool.h"
+#include <quorlc/compiled_script.h>
+#include "format/string_pool.h"
 
 namespace {
 

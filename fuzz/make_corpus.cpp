@@ -16,9 +16,9 @@
 
 #include "fuzz_input.h"
 #include "listing/instruction_table.h"
-#include "script/byte_writer.h"
-#include "script/compiled_script.h"
-#include "script/compression.h"
+#include "format/byte_writer.h"
+#include <quorlc/compiled_script.h>
+#include "format/compression.h"
 
 namespace quorlc::fuzz {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/compression.h"
+#include "format/compression.h"
 
 namespace {
 

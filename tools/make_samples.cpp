@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "identity/known_script_ids.h"
+#include <quorlc/known_script_ids.h>
 #include "script/body_encoder.h"
 #include "script/header_encoder.h"
-#include "script/compiled_script.h"
-#include "script/compression.h"
+#include <quorlc/compiled_script.h>
+#include "format/compression.h"
 
 namespace {
 

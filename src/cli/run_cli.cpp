@@ -1,12 +1,12 @@
 #include "cli/run_cli.h"
 
-#include "cli/header_report.h"
+#include <quorlc/header_report.h>
 #include "cli/usage_text.h"
-#include "identity/id_text.h"
-#include "identity/known_script_ids.h"
-#include "listing/listing_printer.h"
-#include "script/compiled_script.h"
-#include "util/platform_files.h"
+#include <quorlc/id_text.h>
+#include <quorlc/known_script_ids.h>
+#include <quorlc/listing_printer.h>
+#include <quorlc/compiled_script.h>
+#include "platform/platform_files.h"
 
 namespace quorlc {
 namespace {

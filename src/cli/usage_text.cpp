@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "identity/id_text.h"
-#include "identity/known_script_ids.h"
+#include <quorlc/id_text.h>
+#include <quorlc/known_script_ids.h>
 
 namespace quorlc {
 namespace {

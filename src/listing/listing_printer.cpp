@@ -1,4 +1,4 @@
-#include "listing/listing_printer.h"
+#include <quorlc/listing_printer.h>
 
 #include <cstddef>
 #include <set>

@@ -3,7 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "script/byte_writer.h"
+#include "format/byte_writer.h"
 
 namespace quorlc {
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "script/compiled_script.h"
+#include <quorlc/compiled_script.h>
 
 namespace quorlc {
 

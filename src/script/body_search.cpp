@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "script/compression.h"
-#include "script/stream_decoder.h"
-#include "script/zlib_format.h"
+#include "format/compression.h"
+#include "format/stream_decoder.h"
+#include "format/zlib_format.h"
 
 namespace quorlc {
 

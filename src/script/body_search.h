@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "script/byte_buffer.h"
+#include <quorlc/byte_buffer.h>
 
 namespace quorlc {
 

@@ -1,13 +1,13 @@
-#include "script/compiled_script.h"
+#include <quorlc/compiled_script.h>
 
 #include <cstdio>
 #include <utility>
 
 #include "script/body_search.h"
-#include "script/byte_reader.h"
-#include "script/compression.h"
-#include "script/stream_decoder.h"
-#include "script/whole_file.h"
+#include "format/byte_reader.h"
+#include "format/compression.h"
+#include "format/stream_decoder.h"
+#include "platform/whole_file.h"
 
 namespace quorlc {
 namespace {

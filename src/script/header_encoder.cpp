@@ -1,6 +1,6 @@
 #include "script/header_encoder.h"
 
-#include "script/byte_writer.h"
+#include "format/byte_writer.h"
 
 namespace quorlc {
 

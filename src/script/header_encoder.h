@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "script/compiled_script.h"
+#include <quorlc/compiled_script.h>
 
 namespace quorlc {
 

@@ -1,8 +1,8 @@
 #include "script/body_search.h"
-#include "script/byte_writer.h"
-#include "script/compiled_script.h"
-#include "script/compression.h"
-#include "script/file_replacement.h"
+#include "format/byte_writer.h"
+#include <quorlc/compiled_script.h>
+#include "format/compression.h"
+#include "platform/file_replacement.h"
 #include "script/header_encoder.h"
 
 namespace quorlc {

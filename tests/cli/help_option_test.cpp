@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/cli_run.h"
-#include "identity/known_script_ids.h"
+#include <quorlc/known_script_ids.h>
 #include "support/script_fixture.h"
 
 namespace quorlc {

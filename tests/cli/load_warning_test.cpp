@@ -19,7 +19,7 @@
 #endif
 
 #include "cli/cli_run.h"
-#include "cli/header_report.h"
+#include <quorlc/header_report.h>
 #include "support/script_fixture.h"
 
 namespace quorlc {

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "identity/id_text.h"
-#include "util/file_utils.h"
-#include "script/compiled_script.h"
+#include <quorlc/id_text.h>
+#include "platform/file_utils.h"
+#include <quorlc/compiled_script.h>
 #include "support/script_fixture.h"
 #include "tool_process.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cli/run_cli.h"
-#include "identity/id_text.h"
-#include "script/compiled_script.h"
+#include <quorlc/id_text.h>
+#include <quorlc/compiled_script.h>
 #include "support/script_fixture.h"
 #include "tool_process.h"
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "cli/script_type_name.h"
-#include "identity/id_text.h"
-#include "script/compiled_script.h"
+#include <quorlc/script_type_name.h>
+#include <quorlc/id_text.h>
+#include <quorlc/compiled_script.h>
 #include "tool_process.h"
 
 namespace quorlc {

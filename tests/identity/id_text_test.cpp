@@ -1,4 +1,4 @@
-#include "identity/id_text.h"
+#include <quorlc/id_text.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "identity/known_script_ids.h"
+#include <quorlc/known_script_ids.h>
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 
 #include "listing/instruction_table.h"
 #include "listing/listed_script.h"
-#include "listing/listing_printer.h"
+#include <quorlc/listing_printer.h>
 
 namespace quorlc {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "script/compiled_script.h"
+#include <quorlc/compiled_script.h>
 #include "support/script_fixture.h"
 
 namespace quorlc::testing {

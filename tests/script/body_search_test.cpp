@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "script/compiled_script.h"
-#include "script/compression.h"
+#include <quorlc/compiled_script.h>
+#include "format/compression.h"
 #include "support/script_fixture.h"
 
 namespace quorlc {

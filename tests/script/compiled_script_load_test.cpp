@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "script/compiled_script.h"
-#include "script/string_pool.h"
+#include <quorlc/compiled_script.h>
+#include "format/string_pool.h"
 #include "support/script_fixture.h"
 
 namespace quorlc {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "script/compiled_script.h"
-#include "script/compression.h"
+#include <quorlc/compiled_script.h>
+#include "format/compression.h"
 #include "support/script_fixture.h"
 
 #ifndef _WIN32

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "cli/tool_process.h"
-#include "script/compiled_script.h"
+#include <quorlc/compiled_script.h>
 #include "support/script_fixture.h"
 
 namespace quorlc {

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "script/header_encoder.h"
-#include "script/compression.h"
+#include "format/compression.h"
 
 namespace quorlc::testing {
 

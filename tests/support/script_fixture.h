@@ -5,7 +5,7 @@
 #include <string>
 
 #include "script/body_encoder.h"
-#include "script/compiled_script.h"
+#include <quorlc/compiled_script.h>
 
 namespace quorlc::testing {
 

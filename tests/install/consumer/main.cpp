@@ -1,10 +1,10 @@
 #include <iostream>
 
-#include "cli/run_cli.h"
-#include "script/compiled_script.h"
+#include <quorlc/compiled_script.h>
+#include <quorlc/id_text.h>
 
-// Loads the script named by the only argument through the installed library,
-// prints its name, then its identity through the tool's own entry point.
+// Loads the script named by the only argument through the installed library
+// and prints its name and its identity's digits.
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: quorlc-consumer FILE\n";
@@ -15,6 +15,6 @@ int main(int argc, char** argv) {
     std::cerr << "error: " << argv[1] << ": not loaded\n";
     return 1;
   }
-  std::cout << script.name() << '\n';
-  return quorlc::runCli({argv[1], "--hexid"}, std::cout, std::cerr);
+  std::cout << script.name() << '\n' << quorlc::scriptIdHex(script) << '\n';
+  return 0;
 }

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include <quorlc/compiled_script.h>
+
+namespace quorlc {
+
+// One known identity: the command-line option that selects it, if any, and its
+// 16 bytes as stored in the file.
+struct KnownScriptId {
+  // Identities hold zero bytes, so the literal is cut to its 16 bytes; the
+  // array parameter makes a literal of any other length a compile error.
+  constexpr KnownScriptId(std::optional<std::string_view> optionText, const char (&idLiteral)[kScriptIdSize + 1])
+      : option(optionText), bytes(idLiteral, kScriptIdSize) {}
+
+  std::optional<std::string_view> option;
+  std::string_view bytes;
+};
+
+inline constexpr std::size_t kKnownScriptIdCount = 30;
+using KnownScriptIds = std::array<KnownScriptId, kKnownScriptIdCount>;
+
+// The identities of the roles a script can play, in the order the options are
+// matched. Kind identities (22) end in the AI byte (00 or 01) and the kind
+// code; the special variants (8) are GUIDs in little-endian field layout.
+inline constexpr KnownScriptIds kKnownScriptIds = {{
+    {"--setadvancedtankid",         "\xC0\x8D\x10\x39\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
+    {"--setadvancedtankholdfireid", "\xA0\x0F\x9B\x38\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
+    {"--setbuilderid",              "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x03"},
+    {"--setcarrierid",              "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x02"},
+    {"--setcivilid",                "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x01"},
+    {"--setcivillightsoffid",       "\x20\x17\xC5\x36\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
+    {"--setharvesterid",            "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x04"},
+    {"--sethelicopterid",           "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x08"},
+    {"--setplatoonid",              "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x09"},
+    {"--setrepairerid",             "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x05"},
+    {"--setsapperid",               "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x06"},
+    {"--setscoutid",                "\x00\x22\x4F\x48\xE7\x74\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
+    {"--setsimpletankid",           "\x60\x4E\xD3\x33\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
+    {"--setsupplierid",             "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x07"},
+    {"--settankid",                 "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x00"},
+    {"--settankholdposid",          "\x60\x0F\x28\x32\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
+    {"--settanklightsoffid",        "\x80\x69\xA9\x31\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
+    {"--settransporterid",          "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x0A"},
+    {"--setaibuilderid",            "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x03"},
+    {"--setaicarrierid",            "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x02"},
+    {"--setaicivilid",              "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x01"},
+    {"--setaicivilemptyid",         "\xA0\xCC\x9C\x3D\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
+    {"--setaiharvesterid",          "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x04"},
+    {"--setaihelicopterid",         "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x08"},
+    {"--setaitransporterid",        "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x0A"},
+    {std::nullopt,                  "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x00"},
+    {std::nullopt,                  "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x05"},
+    {std::nullopt,                  "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x06"},
+    {std::nullopt,                  "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x07"},
+    {std::nullopt,                  "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x09"},
+}};
+static_assert(std::ranges::count_if(kKnownScriptIds, [](const KnownScriptId& entry) { return entry.option.has_value(); }) ==
+              25);
+
+// The entry whose option is exactly `option` (case-sensitive, whole text), or
+// nullptr when no entry has that option.
+const KnownScriptId* findKnownScriptId(std::string_view option);
+
+// Replaces the script's identity, whatever its length, with the entry's bytes.
+// Nothing else changes and nothing is saved.
+void setScriptId(CompiledScript& script, const KnownScriptId& entry);
+
+// Overwrites a 16-byte identity with the low bytes of 16 successive std::rand
+// draws; the generator is never seeded, so a fresh process always makes the
+// same identity first. An identity of any other length is left alone.
+void randomizeScriptId(CompiledScript& script);
+
+}  // namespace quorlc

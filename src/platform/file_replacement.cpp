@@ -1,0 +1,42 @@
+#include "platform/file_replacement.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/narrow_path.h"
+#include "platform/resolved_replacement.h"
+
+namespace quorlc {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Follows a chain of symbolic links to the file they finally name, so the
+// replacement lands on that file and the links stay links.
+bool resolveLinks(const fs::path& path, fs::path& target, std::string& reason) {
+  target = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(target, ec))) return true;
+    fs::path next = fs::read_symlink(target, ec);
+    if (ec) {
+      reason = ec.message();
+      return false;
+    }
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  reason = "too many levels of symbolic links";
+  return false;
+}
+
+}  // namespace
+
+std::string replaceFileContent(const std::string& path, std::string_view content) {
+  if (path.empty()) return "empty path";
+  fs::path target;
+  std::string reason;
+  if (!resolveLinks(fromNarrowPath(path), target, reason)) return reason;
+  return replaceResolved(target, content);
+}
+
+}  // namespace quorlc

@@ -1,0 +1,161 @@
+#include "format/compression.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <random>
+
+namespace quorlc {
+namespace {
+
+using namespace std::string_literals;
+
+// Deterministic bytes that compress poorly, so streams stay large.
+std::string noise(std::size_t size, unsigned seed) {
+  std::mt19937 generator(seed);
+  std::string bytes(size, '\0');
+  for (char& b : bytes) b = static_cast<char>(generator() & 0xFF);
+  return bytes;
+}
+
+std::string stream(const std::string& content) {
+  std::string out;
+  EXPECT_TRUE(compressString(content, out));
+  return out;
+}
+
+TEST(CompressionTest, RoundTripsAcrossBufferDoublings) {
+  struct Case {
+    const char* name;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"one byte", "\x00"s},
+      {"exactly the first capacity", noise(1024, 1)},
+      {"one past the first capacity", noise(1025, 2)},
+      {"5000 bytes (capacity 8192 after three doublings)", noise(5000, 3)},
+      {"exactly four doublings", std::string(16384, 'q')},
+      {"1 MiB", noise(1 << 20, 4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string compressed = stream(c.content);
+    ASSERT_FALSE(compressed.empty());
+    EXPECT_EQ(static_cast<unsigned char>(compressed[0]), 0x78);
+    std::string output = "old";
+    ASSERT_TRUE(decompressString(compressed, output, kInitialDecompressCapacity));
+    EXPECT_EQ(output, c.content);
+  }
+}
+
+TEST(CompressionTest, IgnoresBytesAfterTheStream) {
+  const std::string first = stream("first");
+  std::string output;
+  ASSERT_TRUE(decompressString(first + stream("second"), output, kInitialDecompressCapacity));
+  EXPECT_EQ(output, "first");
+  ASSERT_TRUE(decompressString(first + "\x78\x9C junk"s, output, kInitialDecompressCapacity));
+  EXPECT_EQ(output, "first");
+}
+
+TEST(CompressionTest, DamagedInputFailsAndKeepsTheOutput) {
+  const std::string good = stream(noise(3000, 5));
+  std::string flippedData = good;
+  flippedData[good.size() / 2] ^= 0x01;
+  std::string flippedChecksum = good;
+  flippedChecksum.back() ^= 0x01;
+
+  // A stream that needs a preset dictionary cannot be decoded here.
+  std::string withDictionary(64, '\0');
+  {
+    z_stream z{};
+    ASSERT_EQ(deflateInit(&z, Z_DEFAULT_COMPRESSION), Z_OK);
+    ASSERT_EQ(deflateSetDictionary(&z, reinterpret_cast<const Bytef*>("dict"), 4), Z_OK);
+    const std::string content = "dictdict";
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
+    z.avail_in = static_cast<uInt>(content.size());
+    z.next_out = reinterpret_cast<Bytef*>(withDictionary.data());
+    z.avail_out = static_cast<uInt>(withDictionary.size());
+    ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    withDictionary.resize(z.total_out);
+    deflateEnd(&z);
+  }
+
+  struct Case {
+    const char* name;
+    std::string input;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"short by one byte", good.substr(0, good.size() - 1)},
+      {"only the two header bytes", good.substr(0, 2)},
+      {"flipped data byte", flippedData},
+      {"flipped checksum byte", flippedChecksum},
+      {"not a zlib stream", "plain text, not compressed"},
+      {"preset dictionary", withDictionary},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string output = "unchanged";
+    EXPECT_FALSE(decompressString(c.input, output, kInitialDecompressCapacity));
+    EXPECT_EQ(output, "unchanged");
+  }
+}
+
+TEST(CompressionTest, AnyStartingCapacityGivesTheSameContent) {
+  const std::string content = noise(70000, 6);
+  const std::string compressed = stream(content);
+  for (std::uint32_t capacity : {0u, 1u, 7u, 65536u, 70000u, 1u << 20}) {
+    SCOPED_TRACE(capacity);
+    std::string output;
+    ASSERT_TRUE(decompressString(compressed, output, capacity));
+    EXPECT_EQ(output, content);
+  }
+}
+
+// The one-call decoder retried with doubling buffers: the behaviour the
+// streaming decoder must reproduce for every input.
+bool retryingUncompress(const std::string& input, std::string& output) {
+  uLongf capacity = kInitialDecompressCapacity;
+  for (;;) {
+    std::string buffer(capacity, '\0');
+    uLongf length = capacity;
+    const int result = uncompress(reinterpret_cast<Bytef*>(buffer.data()), &length,
+                                  reinterpret_cast<const Bytef*>(input.data()), static_cast<uLong>(input.size()));
+    if (result == Z_BUF_ERROR) {
+      capacity *= 2;
+      continue;
+    }
+    if (result != Z_OK) return false;
+    buffer.resize(length);
+    output = buffer;
+    return true;
+  }
+}
+
+TEST(CompressionTest, AgreesWithTheRetryingOneCallDecoderOnDamagedStreams) {
+  std::mt19937 generator(77);
+  const std::string contents[] = {"", "abc", std::string(1024, 'z'), noise(1024, 8), noise(3000, 9),
+                                  std::string(2500, 'a') + noise(700, 10)};
+  for (const std::string& content : contents) {
+    const std::string good = stream(content);
+    for (int trial = 0; trial < 300; ++trial) {
+      std::string input = good;
+      switch (trial % 4) {
+        case 0: input.resize(generator() % (good.size() + 1)); break;
+        case 1: input[generator() % input.size()] ^= static_cast<char>(1 << (generator() % 8)); break;
+        case 2: input += noise(generator() % 16, generator()); break;
+        case 3: input[generator() % input.size()] = static_cast<char>(generator()); break;
+      }
+      std::string expected = "before";
+      std::string actual = "before";
+      const bool expectedOk = retryingUncompress(input, expected);
+      ASSERT_EQ(decompressString(input, actual, kInitialDecompressCapacity), expectedOk)
+          << "content size " << content.size() << ", trial " << trial;
+      ASSERT_EQ(actual, expected);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorlc
