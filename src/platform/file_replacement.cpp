@@ -31,12 +31,20 @@ bool resolveLinks(const fs::path& path, fs::path& target, std::string& reason) {
 
 }  // namespace
 
-std::string replaceFileContent(const std::string& path, std::string_view content) {
+std::string replaceFileContent(const std::string& path, const ContentSource& content) {
   if (path.empty()) return "empty path";
   fs::path target;
   std::string reason;
   if (!resolveLinks(fromNarrowPath(path), target, reason)) return reason;
   return replaceResolved(target, content);
+}
+
+std::string replaceFileContent(const std::string& path, std::string_view content) {
+  // A failed write is reported by the replacement itself, with the system's reason.
+  return replaceFileContent(path, [content](ContentSink& sink) {
+    sink.write(content);
+    return std::string();
+  });
 }
 
 }  // namespace quorlc

@@ -16,19 +16,31 @@ namespace fs = std::filesystem;
 
 std::string errnoText() { return std::strerror(errno); }
 
-// Writes all of `content`, going on after short writes and interruptions.
-bool writeAll(int fd, std::string_view content) {
-  std::size_t written = 0;
-  while (written < content.size()) {
-    const ssize_t done = ::write(fd, content.data() + written, content.size() - written);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return false;
+// Writes each piece whole into the temporary file, going on after short
+// writes and interruptions; the first failure is kept for the caller.
+class FileSink : public ContentSink {
+ public:
+  explicit FileSink(int fd) : fd_(fd) {}
+
+  bool write(std::string_view piece) override {
+    if (!failure_.empty()) return false;
+    while (!piece.empty()) {
+      const ssize_t done = ::write(fd_, piece.data(), piece.size());
+      if (done < 0) {
+        if (errno == EINTR) continue;
+        failure_ = errnoText();
+        return false;
+      }
+      piece.remove_prefix(static_cast<std::size_t>(done));
     }
-    written += static_cast<std::size_t>(done);
+    return true;
   }
-  return true;
-}
+  const std::string& failure() const { return failure_; }
+
+ private:
+  int fd_;
+  std::string failure_;
+};
 
 // Opens a new file of a name nobody uses beside `target`, with the usual
 // creation mode so that a new script gets the permissions the umask allows.
@@ -53,7 +65,7 @@ int createTemporary(const fs::path& target, std::string& tempName) {
 
 }  // namespace
 
-std::string replaceResolved(const fs::path& target, std::string_view content) {
+std::string replaceResolved(const fs::path& target, const ContentSource& content) {
   const std::string targetName = target.string();
   struct stat old {};
   const bool exists = ::stat(targetName.c_str(), &old) == 0;
@@ -73,8 +85,10 @@ std::string replaceResolved(const fs::path& target, std::string_view content) {
   const int fd = createTemporary(target, tempName);
   if (fd < 0) return errnoText();
 
-  std::string reason;
-  if (!writeAll(fd, content) || ::fsync(fd) != 0) reason = errnoText();
+  FileSink sink(fd);
+  std::string reason = content(sink);
+  if (reason.empty()) reason = sink.failure();
+  if (reason.empty() && ::fsync(fd) != 0) reason = errnoText();
   if (reason.empty() && exists) {
     if (::fchmod(fd, old.st_mode & 07777) != 0) reason = errnoText();
     // Only a privileged process may give the file away; otherwise it stays ours.

@@ -19,9 +19,35 @@ namespace fs = std::filesystem;
 
 std::string lastErrorText() { return std::system_category().message(static_cast<int>(GetLastError())); }
 
+// Writes each piece whole into the temporary file; the first failure is kept
+// for the caller.
+class FileSink : public ContentSink {
+ public:
+  explicit FileSink(HANDLE file) : file_(file) {}
+
+  bool write(std::string_view piece) override {
+    if (!failure_.empty()) return false;
+    while (!piece.empty()) {
+      const DWORD slice = static_cast<DWORD>(std::min<std::size_t>(piece.size(), 1u << 30));
+      DWORD done = 0;
+      if (!WriteFile(file_, piece.data(), slice, &done, nullptr)) {
+        failure_ = lastErrorText();
+        return false;
+      }
+      piece.remove_prefix(done);
+    }
+    return true;
+  }
+  const std::string& failure() const { return failure_; }
+
+ private:
+  HANDLE file_;
+  std::string failure_;
+};
+
 }  // namespace
 
-std::string replaceResolved(const fs::path& relativeTarget, std::string_view content) {
+std::string replaceResolved(const fs::path& relativeTarget, const ContentSource& content) {
   // The temporary file and ReplaceFileA both want full names, not bare or relative ones.
   std::error_code ec;
   const fs::path target = fs::absolute(relativeTarget, ec);
@@ -47,14 +73,9 @@ std::string replaceResolved(const fs::path& relativeTarget, std::string_view con
     DeleteFileA(tempName);
     return reason;
   }
-  std::string reason;
-  std::size_t written = 0;
-  while (reason.empty() && written < content.size()) {
-    const DWORD slice = static_cast<DWORD>(std::min<std::size_t>(content.size() - written, 1u << 30));
-    DWORD done = 0;
-    if (!WriteFile(temp, content.data() + written, slice, &done, nullptr)) reason = lastErrorText();
-    written += done;
-  }
+  FileSink sink(temp);
+  std::string reason = content(sink);
+  if (reason.empty()) reason = sink.failure();
   if (reason.empty() && !FlushFileBuffers(temp)) reason = lastErrorText();
   if (!CloseHandle(temp) && reason.empty()) reason = lastErrorText();
   // ReplaceFile carries the old attributes over on Windows itself but not under Wine, so the new file
