@@ -60,7 +60,7 @@ inline constexpr KnownScriptIds kKnownScriptIds = {{
     {std::nullopt,                  "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x07"},
     {std::nullopt,                  "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x09"},
 }};
-static_assert(std::ranges::count_if(kKnownScriptIds, [](const KnownScriptId& entry) { return entry.option.has_value(); }) ==
+static_assert(std::count_if(kKnownScriptIds.begin(), kKnownScriptIds.end(), [](const KnownScriptId& entry) { return entry.option.has_value(); }) ==
               25);
 
 // The entry whose option is exactly `option` (case-sensitive, whole text), or

@@ -21,8 +21,8 @@ class SortedMap {
   SortedMap(std::initializer_list<value_type> pairs) : SortedMap(std::vector<value_type>(pairs)) {}
   explicit SortedMap(std::vector<value_type> pairs) : entries_(std::move(pairs)) {
     // A stable sort keeps pairs with one key in their order, so the last stays last.
-    if (!std::ranges::is_sorted(entries_, {}, &value_type::first))
-      std::ranges::stable_sort(entries_, {}, &value_type::first);
+    const auto byKey = [](const value_type& a, const value_type& b) { return a.first < b.first; };
+    if (!std::is_sorted(entries_.begin(), entries_.end(), byKey)) std::stable_sort(entries_.begin(), entries_.end(), byKey);
     const auto sameKey = [](const value_type& a, const value_type& b) { return a.first == b.first; };
     // Keep the last of each run of equal keys: unique keeps the first, so run it backwards.
     const auto kept = std::unique(entries_.rbegin(), entries_.rend(), sameKey);
@@ -34,7 +34,8 @@ class SortedMap {
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   const_iterator find(std::uint32_t key) const {
-    const auto it = std::ranges::lower_bound(entries_, key, {}, &value_type::first);
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
+                                     [](const value_type& entry, std::uint32_t k) { return entry.first < k; });
     return it != entries_.end() && it->first == key ? it : entries_.end();
   }
 
@@ -52,7 +53,7 @@ class SortedSet {
   SortedSet() = default;
   SortedSet(std::initializer_list<std::uint32_t> values) : SortedSet(std::vector<std::uint32_t>(values)) {}
   explicit SortedSet(std::vector<std::uint32_t> values) : values_(std::move(values)) {
-    if (!std::ranges::is_sorted(values_)) std::ranges::sort(values_);
+    if (!std::is_sorted(values_.begin(), values_.end())) std::sort(values_.begin(), values_.end());
     values_.erase(std::unique(values_.begin(), values_.end()), values_.end());
   }
 
@@ -60,7 +61,7 @@ class SortedSet {
   const_iterator end() const { return values_.end(); }
   std::size_t size() const { return values_.size(); }
   bool empty() const { return values_.empty(); }
-  bool contains(std::uint32_t value) const { return std::ranges::binary_search(values_, value); }
+  bool contains(std::uint32_t value) const { return std::binary_search(values_.begin(), values_.end(), value); }
 
   friend bool operator==(const SortedSet&, const SortedSet&) = default;
 

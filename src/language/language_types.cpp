@@ -60,12 +60,14 @@ constexpr std::array<LanguageType, kLanguageTypeCount> kLanguageTypes = {{
     {kRoot, "objectx", false},
     {kRoot, "commandobject", false},
 }};
-static_assert(std::ranges::all_of(kLanguageTypes, [](const LanguageType& type) { return type.parentRow < kRowCount; }));
+static_assert(std::all_of(kLanguageTypes.begin(), kLanguageTypes.end(),
+                          [](const LanguageType& type) { return type.parentRow < kRowCount; }));
 
 const LanguageType& LanguageType::parent() const { return kLanguageTypes[parentRow]; }
 
 const LanguageType* findLanguageType(std::string_view name) {
-  const auto it = std::ranges::find(kLanguageTypes, name, &LanguageType::name);
+  const auto it = std::find_if(kLanguageTypes.begin(), kLanguageTypes.end(),
+                               [name](const LanguageType& type) { return type.name == name; });
   return it == kLanguageTypes.end() ? nullptr : &*it;
 }
 

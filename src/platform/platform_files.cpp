@@ -33,7 +33,7 @@ const std::string& nativePath(const std::string& path) { return path; }
 
 std::string nativePath(const std::string& path) {
   std::string native = path;
-  std::ranges::replace(native, '\\', '/');
+  std::replace(native.begin(), native.end(), '\\', '/');
   return native;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <new>
 #include <system_error>
 
 #include "platform/narrow_path.h"
@@ -71,7 +72,9 @@ std::string readFileContent(const std::string& path, FileContent& content) {
   if (measured > std::numeric_limits<std::size_t>::max() / 2) return cannotRead("file too large");
 
   const auto size = static_cast<std::size_t>(measured);
-  auto bytes = std::make_unique_for_overwrite<char[]>(size);
+  // malloc leaves the bytes unfilled; at least one byte, so that success is never a null block.
+  std::unique_ptr<char, FileContent::Free> bytes(static_cast<char*>(std::malloc(size == 0 ? 1 : size)));
+  if (!bytes) throw std::bad_alloc();
   const std::size_t got = std::fread(bytes.get(), 1, size, file.get());
   if (std::ferror(file.get())) return cannotRead(std::strerror(errno));
   // A file that shrank since it was measured is taken as far as it goes.

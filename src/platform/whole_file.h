@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <istream>
 #include <memory>
 #include <string>
@@ -20,7 +21,10 @@ bool readWholeStream(std::istream& in, std::string& out);
 
 // The bytes of a whole file in a buffer that was not filled before the read.
 struct FileContent {
-  std::unique_ptr<char[]> bytes;
+  struct Free {
+    void operator()(char* bytes) const { std::free(bytes); }
+  };
+  std::unique_ptr<char, Free> bytes;
   std::size_t size = 0;
 
   std::string_view view() const { return {bytes.get(), size}; }

@@ -22,7 +22,7 @@ constexpr std::array<ByteUnit, 3> kByteUnits = {{
 
 std::string formatByteSize(std::uint32_t bytes) {
   if (bytes <= 1024) return std::to_string(bytes) + " Byte";
-  const ByteUnit& unit = *std::ranges::find_if(kByteUnits, [bytes](const ByteUnit& u) { return bytes <= u.upTo; });
+  const ByteUnit& unit = *std::find_if(kByteUnits.begin(), kByteUnits.end(), [bytes](const ByteUnit& u) { return bytes <= u.upTo; });
   // Hundredths of the unit, truncated; the product needs at most 39 bits.
   const std::uint64_t hundredths = std::uint64_t{bytes} * 100 / unit.divisor;
   std::string text = std::to_string(hundredths / 100);
