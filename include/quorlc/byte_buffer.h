@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include <quorlc/config.h>
 #include <quorlc/export.h>
 
 namespace quorlc {
@@ -23,11 +24,15 @@ class QUORLC_EXPORT ByteBuffer {
   ByteBuffer& operator=(ByteBuffer&& other) noexcept;
   ~ByteBuffer() = default;
 
-  std::string_view view() const { return {bytes_.get(), size_}; }
+  // The content; the view ends when the buffer is destroyed, assigned to or
+  // changed (reserve, grow, clear, shrinkToFit). A move hands the bytes, and
+  // views of them, to the buffer moved to.
+  std::string_view view() const QUORLC_LIFETIMEBOUND { return {bytes_.get(), size_}; }
   std::size_t size() const { return size_; }
   std::size_t capacity() const { return capacity_; }
-  // The room after the content, capacity() - size() bytes, not yet filled.
-  char* room() { return bytes_.get() + size_; }
+  // The room after the content, capacity() - size() bytes, not yet filled;
+  // the pointer ends as a view does.
+  char* room() QUORLC_LIFETIMEBOUND { return bytes_.get() + size_; }
 
   // Makes the capacity at least `capacity`, keeping the content. Throws
   // std::bad_alloc when the memory cannot be had.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <quorlc/byte_buffer.h>
+#include <quorlc/config.h>
 #include <quorlc/export.h>
 #include <quorlc/sorted_table.h>
 
@@ -58,6 +59,17 @@ struct SaveResult {
 // The in-memory model of one compiled script file: a header stream (flags,
 // name, type code, identity) followed by a body stream (memory sizes, tables,
 // machine code). Every text is a byte string that may hold any byte.
+//
+// Exceptions: any function of this library that takes memory throws
+// std::bad_alloc when none is left, and a script it was changing is then
+// unchanged; no other exception leaves a function unless its comment names
+// it. Loading and saving report their failures as results, never as
+// exceptions. (The locks that let several threads load scripts and draw
+// random identities at once would report a failure of the system's mutex as
+// std::system_error, which a working system never gives.)
+//
+// Threads: different scripts may be used from different threads at once, and
+// one script may be read (its const members) from several threads at once.
 class QUORLC_EXPORT CompiledScript {
  public:
   static constexpr std::uint32_t kTypePresentFlag = 0x10000000;
@@ -73,32 +85,41 @@ class QUORLC_EXPORT CompiledScript {
   // which is only recorded.
   static CompiledScript fromBytes(std::string path, std::string_view file);
 
+  // A reference or view that an accessor below returns points into this
+  // script: it ends when the script is destroyed, assigned to or moved from,
+  // and when the member it shows is replaced (setName ends name(), setId
+  // id(), setBody body(), setCode code()). setBody leaves the code where it
+  // was, so a view of the code outlives a new body.
   LoadState loadState() const { return loadState_; }
   // Why the load stopped short of Loaded, in a few words a user can act on
   // ("no such file", "no body stream after the header", ...); empty once loaded.
-  const std::string& loadFailure() const { return loadFailure_; }
+  const std::string& loadFailure() const QUORLC_LIFETIMEBOUND { return loadFailure_; }
 
   std::uint32_t magicFlags() const { return magicFlags_; }
-  const std::string& name() const { return name_; }
-  const std::string& path() const { return path_; }
+  const std::string& name() const QUORLC_LIFETIMEBOUND { return name_; }
+  const std::string& path() const QUORLC_LIFETIMEBOUND { return path_; }
   std::uint32_t type() const { return type_; }
-  const ScriptId& id() const { return id_; }
-  std::string_view body() const { return body_.view(); }
+  const ScriptId& id() const QUORLC_LIFETIMEBOUND { return id_; }
+  std::string_view body() const QUORLC_LIFETIMEBOUND { return body_.view(); }
   std::uint32_t globalMemorySize() const { return globalMemorySize_; }
-  const std::string& readOnlyMemory() const { return readOnlyMemory_; }
-  const SortedSet& numberSet() const { return numberSet_; }
-  const SortedMap& functionRefs() const { return functionRefs_; }
-  const std::vector<std::uint32_t>& stateTable() const { return stateTable_; }
-  const std::vector<CommandEntry>& commandTable() const { return commandTable_; }
-  const std::vector<std::uint32_t>& eventTable() const { return eventTable_; }
-  std::string_view code() const;
-  const std::map<std::uint32_t, EntryLabels>& entryLabels() const { return entryLabels_; }
+  const std::string& readOnlyMemory() const QUORLC_LIFETIMEBOUND { return readOnlyMemory_; }
+  const SortedSet& numberSet() const QUORLC_LIFETIMEBOUND { return numberSet_; }
+  const SortedMap& functionRefs() const QUORLC_LIFETIMEBOUND { return functionRefs_; }
+  const std::vector<std::uint32_t>& stateTable() const QUORLC_LIFETIMEBOUND { return stateTable_; }
+  const std::vector<CommandEntry>& commandTable() const QUORLC_LIFETIMEBOUND { return commandTable_; }
+  const std::vector<std::uint32_t>& eventTable() const QUORLC_LIFETIMEBOUND { return eventTable_; }
+  std::string_view code() const QUORLC_LIFETIMEBOUND;
+  const std::map<std::uint32_t, EntryLabels>& entryLabels() const QUORLC_LIFETIMEBOUND { return entryLabels_; }
 
   // Each replaces one member alone; nothing is re-parsed. Only name, type, id
-  // and body reach a saved file.
+  // and body reach a saved file. The new body may be a view of this script's
+  // own body.
   void setName(std::string name) { name_ = std::move(name); }
   void setBody(std::string_view body);
-  void setCode(std::string code) { ownCode_ = std::move(code); }
+  void setCode(std::string code) {
+    ownCode_ = std::move(code);
+    codeBody_.reset();
+  }
   void setId(ScriptId id) { id_ = std::move(id); }
 
   // Writes the script to `path` as a compiled script file: a header rebuilt
@@ -111,7 +132,9 @@ class QUORLC_EXPORT CompiledScript {
   // unchanged.
   SaveResult toBytes(std::string& file) const;
 
-  // The content of the header stream that save writes.
+  // The content of the header stream that save writes. Throws
+  // std::length_error for a name of more than 255 bytes, which its one-byte
+  // length cannot give (save and toBytes refuse such a name instead).
   std::string headerContent() const;
   // Compresses `content` and appends the stream to `file`; false when the
   // compression fails, with `file` unchanged.
@@ -144,9 +167,12 @@ class QUORLC_EXPORT CompiledScript {
   std::vector<CommandEntry> commandTable_;
   std::vector<std::uint32_t> eventTable_;
   // The code is the slice of the body where the loader found it, so a large
-  // script holds its code once; setCode gives it bytes of its own.
+  // script holds its code once. The first setBody keeps that body aside in
+  // codeBody_, so the code stays where views of it point; setCode gives the
+  // code bytes of its own.
   std::size_t codeOffset_ = 0;
   std::size_t codeSize_ = 0;
+  std::optional<ByteBuffer> codeBody_;
   std::optional<std::string> ownCode_;
   std::map<std::uint32_t, EntryLabels> entryLabels_;
   LoadState loadState_ = LoadState::NotLoaded;

@@ -74,7 +74,10 @@ QUORLC_EXPORT void setScriptId(CompiledScript& script, const KnownScriptId& entr
 
 // Overwrites a 16-byte identity with the low bytes of 16 successive std::rand
 // draws; the generator is never seeded, so a fresh process always makes the
-// same identity first. An identity of any other length is left alone.
+// same identity first. An identity of any other length is left alone. The
+// draws of one call are taken under a lock, so threads may call it at once,
+// but a program that calls std::rand itself on another thread meanwhile
+// takes draws from the same sequence.
 QUORLC_EXPORT void randomizeScriptId(CompiledScript& script);
 
 }  // namespace quorlc

@@ -12,7 +12,8 @@ namespace quorlc {
 // per instruction headed by its position, a header line (after an empty line)
 // for each state, command and event that begins at an instruction, and a
 // function comment on an instruction whose operand refers to one. Writes
-// nothing itself; the first request builds the process-wide Assembler.
+// nothing itself; the first request builds the process-wide Assembler, once
+// even when several threads ask at once.
 class QUORLC_EXPORT ListingPrinter {
  public:
   // A listing and, when decoding had to stop, why.
@@ -23,7 +24,8 @@ class QUORLC_EXPORT ListingPrinter {
     explicit operator bool() const { return error.empty(); }
   };
 
-  // The listing of the whole code.
+  // The listing of the whole code. Throws std::out_of_range as renderRange
+  // does when the code ends inside an instruction.
   static std::string render(const CompiledScript& script);
   // The listing of the instructions from `start` up to `end`; empty when they
   // are equal. Throws std::out_of_range, naming the position, when decoding

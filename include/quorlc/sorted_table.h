@@ -6,11 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include <quorlc/config.h>
+
 namespace quorlc {
 
 // An ordered map of 32-bit keys to 32-bit values held as one sorted array:
 // 8 bytes an entry, where a tree would spend a node and an allocation on each,
 // so a table read from a file never takes much more memory than its bytes.
+// Iterators end when the map is destroyed or assigned to.
 class SortedMap {
  public:
   using value_type = std::pair<std::uint32_t, std::uint32_t>;
@@ -29,11 +32,11 @@ class SortedMap {
     entries_.erase(entries_.begin(), kept.base());
   }
 
-  const_iterator begin() const { return entries_.begin(); }
-  const_iterator end() const { return entries_.end(); }
+  const_iterator begin() const QUORLC_LIFETIMEBOUND { return entries_.begin(); }
+  const_iterator end() const QUORLC_LIFETIMEBOUND { return entries_.end(); }
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
-  const_iterator find(std::uint32_t key) const {
+  const_iterator find(std::uint32_t key) const QUORLC_LIFETIMEBOUND {
     const auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
                                      [](const value_type& entry, std::uint32_t k) { return entry.first < k; });
     return it != entries_.end() && it->first == key ? it : entries_.end();
@@ -46,6 +49,7 @@ class SortedMap {
 };
 
 // An ordered set of 32-bit values held as one sorted array without repeats.
+// Iterators end when the set is destroyed or assigned to.
 class SortedSet {
  public:
   using const_iterator = std::vector<std::uint32_t>::const_iterator;
@@ -57,8 +61,8 @@ class SortedSet {
     values_.erase(std::unique(values_.begin(), values_.end()), values_.end());
   }
 
-  const_iterator begin() const { return values_.begin(); }
-  const_iterator end() const { return values_.end(); }
+  const_iterator begin() const QUORLC_LIFETIMEBOUND { return values_.begin(); }
+  const_iterator end() const QUORLC_LIFETIMEBOUND { return values_.end(); }
   std::size_t size() const { return values_.size(); }
   bool empty() const { return values_.empty(); }
   bool contains(std::uint32_t value) const { return std::binary_search(values_.begin(), values_.end(), value); }

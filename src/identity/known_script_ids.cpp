@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 
 namespace quorlc {
 
@@ -16,7 +17,13 @@ void setScriptId(CompiledScript& script, const KnownScriptId& entry) { script.se
 void randomizeScriptId(CompiledScript& script) {
   if (script.id().size() != kScriptIdSize) return;
   ScriptId id(kScriptIdSize, '\0');
-  for (char& byte : id) byte = static_cast<char>(std::rand() & 0xFF);
+  {
+    // The C library may keep the generator's state unguarded, so concurrent
+    // draws would race; under the lock one identity takes 16 successive draws.
+    static std::mutex generator;
+    const std::lock_guard lock(generator);
+    for (char& byte : id) byte = static_cast<char>(std::rand() & 0xFF);
+  }
   script.setId(std::move(id));
 }
 

@@ -142,13 +142,16 @@ bool CompiledScript::readBody() {
 
 std::string_view CompiledScript::code() const {
   if (ownCode_) return *ownCode_;
-  return body_.view().substr(codeOffset_, codeSize_);
+  return (codeBody_ ? *codeBody_ : body_).view().substr(codeOffset_, codeSize_);
 }
 
 void CompiledScript::setBody(std::string_view body) {
-  // The code keeps the bytes it had, whatever the new body holds.
-  if (!ownCode_) ownCode_ = std::string(code());
-  body_ = ByteBuffer(body);
+  // Copied first: `body` may be a view of the body it replaces.
+  ByteBuffer replacement(body);
+  // The code keeps the bytes it had, whatever the new body holds, and stays
+  // where they are, in the body it was found in, so views of it stay valid.
+  if (!ownCode_ && !codeBody_) codeBody_ = std::move(body_);
+  body_ = std::move(replacement);
 }
 
 void CompiledScript::buildEntryLabels() {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -81,16 +80,7 @@ TEST(KnownScriptIdsTest, SetScriptIdReplacesAnyIdentityAndNothingElse) {
   }
 }
 
-TEST(KnownScriptIdsTest, RandomizeScriptIdDrawsSixteenLowBytesInOrder) {
-  CompiledScript script = scriptWithId(std::string(16, '\0'));
-  std::srand(1);
-  std::string expected;
-  for (int i = 0; i < 16; ++i) expected.push_back(static_cast<char>(std::rand() & 0xFF));
-  std::srand(1);
-  randomizeScriptId(script);
-  EXPECT_EQ(script.id(), expected);
-}
-
+// What randomizeScriptId draws in a fresh process: tests/programs/first_random_identity.cpp.
 TEST(KnownScriptIdsTest, RandomizeScriptIdLeavesOtherLengthsAlone) {
   for (const std::string& id : {""s, std::string(15, 'a'), std::string(17, 'a')}) {
     SCOPED_TRACE(id.size());
