@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,18 @@ TEST_F(WindowsSaveTest, BackslashesAndForwardSlashesBothNameTheFile) {
     EXPECT_EQ(CompiledScript(c.path).id(), kId);
     EXPECT_EQ(entries(dir_.path() / "sub"), std::vector<std::string>{"unit.qcs"});
   }
+}
+
+TEST_F(WindowsSaveTest, APathThatIsNotUtf8IsRefusedRatherThanGuessedAt) {
+  // "caf\xE9" is the Latin-1 spelling of a file that exists under its UTF-8 name.
+  testing::writeFile(dir_.path() / fs::path(u8"caf\u00E9.qcs"), before_);
+  const std::string latin1 = dir_.file("caf") + "\xE9.qcs";
+  CompiledScript script(latin1);
+  EXPECT_EQ(script.loadFailure(), "cannot be read: the path is not valid UTF-8");
+  script.setId(kId);
+  EXPECT_EQ(script.save(latin1).reason, "the path is not valid UTF-8");
+  EXPECT_EQ(testing::readFile(dir_.path() / fs::path(u8"caf\u00E9.qcs")), before_);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 2) << "nothing left behind";
 }
 
 // Folders below a TempDir made and removed through the wide functions with the
