@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows stage of CI: installs the MinGW-w64 cross compilers and wine64
-# where they are missing, builds 32-bit Windows (build and import check only:
-# this machine's kernel cannot run 32-bit code) and 64-bit Windows, and runs
-# the whole test suite on the 64-bit build under wine64.
+# where they are missing, builds 32-bit Windows (build, import and package
+# checks only: this machine's kernel cannot run 32-bit code) and 64-bit
+# Windows, runs the whole test suite on the 64-bit build under wine64 and
+# checks both zips.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,6 +32,7 @@ windows_build() {
 # 32-bit: the library and the tool must build; nothing runs.
 windows_build build/win32 cmake/mingw-i686.cmake -DQUORLC_BUILD_TESTS=OFF
 bash .ci/windows-imports.sh i686-w64-mingw32-objdump build/win32/quorlc-script.exe
+bash .ci/check-windows-package.sh build/win32 i686-w64-mingw32-windres
 
 # 64-bit: the whole suite under wine64, with one persistent wineserver. Its
 # first program starts Wine's background services, which keep their standard
@@ -46,4 +48,5 @@ mkdir -p "$WINEPREFIX"
 trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
 "$wine" wineboot --init </dev/null >/dev/null 2>&1
 (cd build/win64 && ctest --output-on-failure --parallel 2)
+bash .ci/check-windows-package.sh build/win64 x86_64-w64-mingw32-windres
 echo "Windows stage: ${SECONDS} s"

@@ -13,11 +13,10 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(QUORLC_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/quorlc)
-# On Windows the tool sits beside its README and LICENSE at the top of the
-# folder a modder unzips.
+# On Windows the tool sits at the top of the folder a modder unzips, beside
+# the texts that cmake/packaging.cmake puts there.
 if(WIN32)
   set(QUORLC_INSTALL_TOOLDIR .)
-  set(QUORLC_INSTALL_DOCDIR .)
 else()
   set(QUORLC_INSTALL_TOOLDIR ${CMAKE_INSTALL_BINDIR})
   set(QUORLC_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/quorlc-script)
@@ -31,9 +30,8 @@ endif()
 if(TARGET quorlc-script)
   install(TARGETS quorlc-script RUNTIME DESTINATION ${QUORLC_INSTALL_TOOLDIR} COMPONENT runtime)
 endif()
-install(FILES README.md LICENSE DESTINATION ${QUORLC_INSTALL_DOCDIR} COMPONENT runtime)
-
 if(NOT WIN32)
+  install(FILES README.md LICENSE DESTINATION ${QUORLC_INSTALL_DOCDIR} COMPONENT runtime)
   configure_file(doc/quorlc-script.1.in ${PROJECT_BINARY_DIR}/doc/quorlc-script.1 @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/doc/quorlc-script.1
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)

@@ -1,6 +1,6 @@
 # What a Windows build needs beyond the sources: zlib linked in, so that the
-# program needs no zlib1.dll, and the manifest that makes the narrow file
-# functions take UTF-8 paths.
+# program needs no zlib1.dll; the application manifest (UTF-8 code page, long
+# paths); and a version resource from project().
 if(NOT WIN32)
   return()
 endif()
@@ -10,7 +10,8 @@ if(MINGW)
   enable_language(RC)
 endif()
 
-# Gives `target` the application manifest with the UTF-8 active code page.
+# Gives `target` the application manifest with the UTF-8 active code page and
+# long path awareness.
 function(quorlc_use_utf8_code_page target)
   if(MINGW)
     set(rc ${PROJECT_SOURCE_DIR}/src/cli/quorlc-script.rc)
@@ -19,4 +20,24 @@ function(quorlc_use_utf8_code_page target)
   elseif(MSVC)
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/cli/quorlc-script.manifest)
   endif()
+endfunction()
+
+# The copyright line of the LICENSE, as the version resources state it.
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE QUORLC_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+set(QUORLC_VENDOR "the quorlc-script authors")
+
+# Gives `target` a version resource: the version, description and copyright
+# that Explorer shows under Properties, Details. `file_type` is VFT_APP for a
+# program or VFT_DLL for a library.
+function(quorlc_add_version_info target file_type)
+  set(QUORLC_FILE_TYPE ${file_type})
+  set(QUORLC_INTERNAL_NAME ${target})
+  if(file_type STREQUAL "VFT_DLL")
+    set(QUORLC_FILE_NAME ${target}.dll)
+  else()
+    set(QUORLC_FILE_NAME ${target}.exe)
+  endif()
+  set(rc ${PROJECT_BINARY_DIR}/version/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/version.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
 endfunction()

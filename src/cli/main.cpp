@@ -2,11 +2,11 @@
 #include <exception>
 #include <iostream>
 #include <new>
-#include <string>
-#include <vector>
 
-#include "cli/binary_output.h"
+#include "cli/command_line.h"
+#include "cli/explorer_window.h"
 #include "cli/run_cli.h"
+#include "cli/standard_streams.h"
 
 int main(int argc, char** argv) {
 #ifdef SIGXFSZ
@@ -14,10 +14,11 @@ int main(int argc, char** argv) {
   // leaving the old file in place, instead of killing the process.
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
-  quorlc::useBinaryStandardOutput();
+  // Made first, so that it waits for the user after the streams' last bytes.
+  const quorlc::ExplorerWindow window(argc <= 1);
+  const quorlc::StandardStreams streams;
   try {
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return quorlc::runCli(args, std::cout, std::cerr);
+    return quorlc::runCli(quorlc::commandLineArguments(argc, argv), std::cout, std::cerr);
   } catch (const std::bad_alloc&) {
     std::cerr << "error: out of memory\n";
   } catch (const std::exception& e) {

@@ -1,11 +1,13 @@
 #include "cli/run_cli.h"
 
+#include <quorlc/compiled_script.h>
 #include <quorlc/header_report.h>
-#include "cli/usage_text.h"
 #include <quorlc/id_text.h>
 #include <quorlc/known_script_ids.h>
 #include <quorlc/listing_printer.h>
-#include <quorlc/compiled_script.h>
+
+#include "cli/option_hint.h"
+#include "cli/usage_text.h"
 #include "platform/platform_files.h"
 
 namespace quorlc {
@@ -37,23 +39,30 @@ bool printListing(const CompiledScript& script, std::ostream& out, std::ostream&
   return static_cast<bool>(listing);
 }
 
+// The ways to ask for the usage in place of the file: the usual ones, and
+// the one Windows programs know.
+bool asksForHelp(const std::string& argument) { return argument == "--help" || argument == "-h" || argument == "/?"; }
+
 }  // namespace
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
     out << "nothing to do\n";
+    err << "hint: quorlc-script --help shows how to use it\n";
     return 0;
   }
 
   const std::string& path = args.front();
   // A file that really has one of these names is still the script to load.
-  if ((path == "--help" || path == "-h" || path == "--version") && !pathExists(path)) {
+  if ((asksForHelp(path) || path == "--version") && !pathExists(path)) {
     out << (path == "--version" ? versionText() : usageText());
     return 0;
   }
 
   CompiledScript script(path);
   if (script.loadState() != LoadState::Loaded) err << "warning: " << path << ": " << script.loadFailure() << "\n";
+  if (isOption(path) && !pathExists(path))
+    err << "hint: the script's path comes first, then the options: quorlc-script FILE " << path << "\n";
   if (args.size() == 1) {
     printHeaderReport(script, out);
     return 0;
@@ -72,6 +81,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       if (!applyKnownScriptId(script, *entry, err)) status = 1;
     } else {
       out << "parameter ignored: \"" << *option << "\"\n";
+      if (const std::optional<std::string_view> meant = closeOption(*option)) err << "hint: did you mean " << *meant << "?\n";
     }
   }
   return status;

@@ -8,7 +8,8 @@ namespace quorlc {
 
 // Runs the tool on the arguments that follow the program name and returns the
 // exit status. With no argument it writes "nothing to do". A first argument of
-// --help, -h or --version that names no file prints the usage or the version.
+// --help, -h, /? or --version that names no file prints the usage or the
+// version.
 // Otherwise the first argument is the path of a compiled script; alone, it
 // gets the header report. Each further argument, in order, prints the identity
 // (--id, --hexid) or the code listing (--listing), sets a known identity and
@@ -22,6 +23,11 @@ namespace quorlc {
 // each writes one line to `err`, lets the later arguments run and makes the
 // status 1, and no file is changed by a refusal or a failed save. Every other
 // path returns 0. Everything else goes to `out`.
+//
+// Hints for likely mistakes go to `err` too, one line each, and change
+// neither `out` nor the status: after the bare run, after a first argument
+// that is an option and names no file, and after each ignored parameter that
+// is close to an option.
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace quorlc

@@ -26,7 +26,7 @@ std::string optionLine(std::string_view option, std::string_view description) {
 std::string usageText() {
   std::string text =
       "usage: quorlc-script FILE [OPTION]...\n"
-      "       quorlc-script --help | -h | --version\n"
+      "       quorlc-script --help | -h | /? | --version\n"
       "\n"
       "FILE alone prints its header report. Otherwise each OPTION runs in the order given:\n";
   text += optionLine("--id", "print the identity, grouped");
@@ -39,7 +39,7 @@ std::string usageText() {
   text +=
       "\n"
       "In place of FILE, when no file has that name:\n";
-  text += optionLine("--help, -h", "print this text");
+  text += optionLine("--help, -h, /?", "print this text");
   text += optionLine("--version", "print the version");
   return text;
 }

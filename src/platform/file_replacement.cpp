@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/narrow_path.h"
+#include "platform/path_text.h"
 #include "platform/resolved_replacement.h"
 
 namespace quorlc {
@@ -35,7 +35,9 @@ std::string replaceFileContent(const std::string& path, const ContentSource& con
   if (path.empty()) return "empty path";
   fs::path target;
   std::string reason;
-  if (!resolveLinks(fromNarrowPath(path), target, reason)) return reason;
+  const std::optional<fs::path> named = pathFromText(path);
+  if (!named) return std::string(kPathNotUtf8);
+  if (!resolveLinks(*named, target, reason)) return reason;
   return replaceResolved(target, content);
 }
 

@@ -1,36 +1,41 @@
 #ifdef _WIN32
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX  // keep std::min and std::max usable beside <windows.h>
-#endif
-#include <windows.h>
-
 #include <algorithm>
-#include <system_error>
+#include <string>
 
-#include "platform/narrow_path.h"
 #include "platform/resolved_replacement.h"
+#include "platform/windows_error_text.h"
+#include "platform/windows_file_calls.h"
+#include "platform/windows_path.h"
 
 namespace quorlc {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string lastErrorText() { return std::system_category().message(static_cast<int>(GetLastError())); }
+std::string lastErrorText() { return windowsErrorText(GetLastError()); }
+
+// Whether a name holds a file, as far as the system can tell.
+enum class Presence { absent, present, unknown };
+
+Presence presence(const WindowsFileCalls& calls, const std::wstring& name) {
+  if (calls.getFileAttributes(name.c_str()) != INVALID_FILE_ATTRIBUTES) return Presence::present;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Presence::absent : Presence::unknown;
+}
 
 // Writes each piece whole into the temporary file; the first failure is kept
 // for the caller.
 class FileSink : public ContentSink {
  public:
-  explicit FileSink(HANDLE file) : file_(file) {}
+  FileSink(const WindowsFileCalls& calls, HANDLE file) : calls_(calls), file_(file) {}
 
   bool write(std::string_view piece) override {
     if (!failure_.empty()) return false;
     while (!piece.empty()) {
       const DWORD slice = static_cast<DWORD>(std::min<std::size_t>(piece.size(), 1u << 30));
       DWORD done = 0;
-      if (!WriteFile(file_, piece.data(), slice, &done, nullptr)) {
+      if (!calls_.writeFile(file_, piece.data(), slice, &done, nullptr)) {
         failure_ = lastErrorText();
         return false;
       }
@@ -41,59 +46,166 @@ class FileSink : public ContentSink {
   const std::string& failure() const { return failure_; }
 
  private:
+  const WindowsFileCalls& calls_;
   HANDLE file_;
   std::string failure_;
 };
 
-}  // namespace
-
-std::string replaceResolved(const fs::path& relativeTarget, const ContentSource& content) {
-  // The temporary file and ReplaceFileA both want full names, not bare or relative ones.
-  std::error_code ec;
-  const fs::path target = fs::absolute(relativeTarget, ec);
-  if (ec) return ec.message();
-  const std::string targetName = toNarrowPath(target);
-  const DWORD attributes = GetFileAttributesA(targetName.c_str());
-  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (exists) {
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "is a directory";
-    if (attributes & FILE_ATTRIBUTE_READONLY) return "file is read-only";
-    HANDLE probe = CreateFileA(targetName.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (probe == INVALID_HANDLE_VALUE) return lastErrorText();
-    CloseHandle(probe);
+// The new content's file beside the target, under a short name of the tool's
+// own that nothing else used, and the name that the target's old content
+// takes while ReplaceFile swaps the two. The file is removed when the object
+// goes away unless keep() was called.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const WindowsFileCalls& calls) : calls_(calls) {}
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    close();
+    if (discard_) calls_.deleteFile(name_.c_str());
   }
 
-  const std::string folder = toNarrowPath(target.parent_path());
-  char tempName[MAX_PATH];
-  if (GetTempFileNameA(folder.c_str(), "qsc", 0, tempName) == 0) return lastErrorText();
-  HANDLE temp = CreateFileA(tempName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (temp == INVALID_HANDLE_VALUE) {
-    const std::string reason = lastErrorText();
-    DeleteFileA(tempName);
+  // Creates the file in `folder` (a full path ending in a backslash); returns
+  // why not when it cannot.
+  std::string create(const std::wstring& folder) {
+    const std::wstring stem = folder + L"quorlc-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+      const std::wstring base = stem + std::to_wstring(attempt);
+      name_ = base + L".tmp";
+      backup_ = base + L".old";
+      // The old content must never land on a file that is already there.
+      if (presence(calls_, backup_) == Presence::present) continue;
+      handle_ = calls_.createFile(name_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (handle_ != INVALID_HANDLE_VALUE) {
+        discard_ = true;
+        return {};
+      }
+      const DWORD error = GetLastError();
+      if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return windowsErrorText(error);
+    }
+    return windowsErrorText(ERROR_FILE_EXISTS);
+  }
+
+  // Writes the content, flushes it to the disk and closes the file.
+  std::string write(const ContentSource& content) {
+    FileSink sink(calls_, handle_);
+    std::string reason = content(sink);
+    if (reason.empty()) reason = sink.failure();
+    if (reason.empty() && !calls_.flushFileBuffers(handle_)) reason = lastErrorText();
+    if (!close() && reason.empty()) reason = lastErrorText();
     return reason;
   }
-  FileSink sink(temp);
-  std::string reason = content(sink);
-  if (reason.empty()) reason = sink.failure();
-  if (reason.empty() && !FlushFileBuffers(temp)) reason = lastErrorText();
-  if (!CloseHandle(temp) && reason.empty()) reason = lastErrorText();
-  // ReplaceFile carries the old attributes over on Windows itself but not under Wine, so the new file
-  // gets them first. A read-only file never gets this far.
+
+  void keep() { discard_ = false; }
+  const std::wstring& name() const { return name_; }
+  const std::wstring& backup() const { return backup_; }
+
+ private:
+  bool close() {
+    if (handle_ == INVALID_HANDLE_VALUE) return true;
+    const HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    return CloseHandle(handle) != 0;
+  }
+
+  const WindowsFileCalls& calls_;
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  std::wstring name_;
+  std::wstring backup_;
+  bool discard_ = false;
+};
+
+// Where the content is when neither the old nor the new one could be put under
+// the target's name for certain: every file that may hold it, kept.
+std::string whereTheContentIs(Presence newContent, Presence oldContent, const TemporaryFile& temp) {
+  std::string where;
+  if (newContent != Presence::absent) where += "; the new content is in " + userPath(temp.name());
+  if (oldContent != Presence::absent) where += "; the old content is in " + userPath(temp.backup());
+  return where;
+}
+
+// Puts the new content in the target's place with ReplaceFile, which keeps the
+// old file's creation time, security and streams. Meanwhile the old content
+// moves to the backup name, where it can be found and put back whatever
+// ReplaceFile reports; nothing that holds the only copy of either content is
+// deleted.
+std::string swapIn(const WindowsFileCalls& calls, const std::wstring& target, TemporaryFile& temp) {
+  temp.keep();
+  const wchar_t* targetName = target.c_str();
+  const wchar_t* tempName = temp.name().c_str();
+  const wchar_t* backupName = temp.backup().c_str();
+  if (calls.replaceFile(targetName, tempName, backupName, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+    calls.deleteFile(backupName);
+    return {};
+  }
+  const std::string reason = lastErrorText();
+
+  // What ReplaceFile left depends on how far it got (and differs between
+  // systems), so it is looked at rather than inferred from the error code.
+  const Presence atTarget = presence(calls, target);
+  const Presence atTemp = presence(calls, temp.name());
+  const Presence atBackup = presence(calls, temp.backup());
+  if (atTarget == Presence::present && atTemp == Presence::present) {
+    // Nothing moved in: the target is as it was, anything else a spare copy.
+    calls.deleteFile(tempName);
+    if (atBackup == Presence::present) calls.deleteFile(backupName);
+    return reason;
+  }
+  if (atTarget == Presence::absent) {
+    // The old content was moved away (or lost) and the new one never took
+    // its place: finish the swap by hand, or else undo it.
+    if (atTemp == Presence::present && calls.moveFile(tempName, targetName, MOVEFILE_WRITE_THROUGH)) {
+      if (atBackup == Presence::present) calls.deleteFile(backupName);
+      return {};
+    }
+    if (atBackup == Presence::present && calls.moveFile(backupName, targetName, MOVEFILE_WRITE_THROUGH)) {
+      if (atTemp == Presence::present) calls.deleteFile(tempName);
+      return reason;
+    }
+  }
+  return reason + whereTheContentIs(atTemp, atBackup, temp);
+}
+
+}  // namespace
+
+std::string replaceResolved(const fs::path& resolved, const ContentSource& content) {
+  const WindowsPath target = windowsPath(std::wstring_view(resolved.native()));
+  if (!target) return target.error;
+  const WindowsFileCalls& calls = windowsFileCalls();
+
+  const DWORD attributes = calls.getFileAttributes(target.path.c_str());
+  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (!exists) {
+    // Only a file that is not there is made anew; a query that fails for any
+    // other reason gives that reason.
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return windowsErrorText(error);
+  } else {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "is a directory";
+    if (attributes & FILE_ATTRIBUTE_READONLY) return "file is read-only";
+    // A file that another program holds against writers is refused before
+    // anything is written.
+    const OwnedHandle probe(calls.createFile(target.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!probe) return lastErrorText();
+  }
+
+  TemporaryFile temp(calls);
+  if (std::string reason = temp.create(folderOf(target.path)); !reason.empty()) return reason;
+  if (std::string reason = temp.write(content); !reason.empty()) return reason;
+  // ReplaceFile carries the old attributes over on Windows itself but not under
+  // Wine, so the new file gets them first. A read-only file never gets this far.
   constexpr DWORD kKeptAttributes =
       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-  if (reason.empty() && exists && (attributes & kKeptAttributes) != 0 &&
-      !SetFileAttributesA(tempName, attributes & kKeptAttributes))
-    reason = lastErrorText();
-  if (reason.empty()) {
-    // ReplaceFile keeps the old file's attributes and security; a new file is simply moved in place.
-    const BOOL moved = exists ? ReplaceFileA(targetName.c_str(), tempName, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                                             nullptr, nullptr)
-                              : MoveFileExA(tempName, targetName.c_str(), MOVEFILE_WRITE_THROUGH);
-    if (!moved) reason = lastErrorText();
-  }
-  if (!reason.empty()) DeleteFileA(tempName);
-  return reason;
+  if (exists && (attributes & kKeptAttributes) != 0 &&
+      !calls.setFileAttributes(temp.name().c_str(), attributes & kKeptAttributes))
+    return lastErrorText();
+
+  if (exists) return swapIn(calls, target.path, temp);
+  // A new file: there is no old content to lose, so a failed move only removes the temporary file.
+  if (!calls.moveFile(temp.name().c_str(), target.path.c_str(), MOVEFILE_WRITE_THROUGH)) return lastErrorText();
+  temp.keep();
+  return {};
 }
 
 }  // namespace quorlc

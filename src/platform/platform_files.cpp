@@ -3,13 +3,10 @@
 #include <limits>
 
 #ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX  // keep std::min and std::max usable beside <windows.h>
-#endif
-#include <direct.h>
-#include <sys/stat.h>
-#include <windows.h>
+#include <filesystem>
+
+#include "platform/windows_headers.h"
+#include "platform/windows_path.h"
 #else
 #include <sys/stat.h>
 
@@ -25,11 +22,7 @@ std::optional<std::int32_t> asFileSize(std::int64_t size) {
   return static_cast<std::int32_t>(size);
 }
 
-#ifdef _WIN32
-
-const std::string& nativePath(const std::string& path) { return path; }
-
-#else
+#ifndef _WIN32
 
 std::string nativePath(const std::string& path) {
   std::string native = path;
@@ -43,14 +36,30 @@ std::string nativePath(const std::string& path) {
 
 #ifdef _WIN32
 
-bool pathExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+// Each call takes the path's long form, so that any name of any length works.
 
-void makeFolder(const std::string& path) { _mkdir(path.c_str()); }
+bool pathExists(const std::string& path) {
+  const WindowsPath name = windowsPath(path);
+  return name && GetFileAttributesW(name.path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void makeFolder(const std::string& path) {
+  if (const WindowsPath name = windowsPath(path)) CreateDirectoryW(name.path.c_str(), nullptr);
+}
 
 std::optional<std::int32_t> statFileSize(const std::string& path) {
-  struct _stat64 status;
-  if (_stat64(path.c_str(), &status) != 0) return std::nullopt;
-  return asFileSize(status.st_size);
+  const WindowsPath name = windowsPath(path);
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!name || !GetFileAttributesExW(name.path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return 0;
+  return asFileSize((static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+}
+
+std::ofstream openForWriting(const std::string& path) {
+  const WindowsPath name = windowsPath(path);
+  if (!name) return {};
+  // libstdc++ opens a wide path with _wfopen, which takes the long form.
+  return std::ofstream(std::filesystem::path(name.path), std::ios::binary | std::ios::trunc);
 }
 
 #else
@@ -70,10 +79,10 @@ std::optional<std::int32_t> statFileSize(const std::string& path) {
   return asFileSize(status.st_size);
 }
 
-#endif
-
 std::ofstream openForWriting(const std::string& path) {
   return std::ofstream(nativePath(path), std::ios::binary | std::ios::trunc);
 }
+
+#endif
 
 }  // namespace quorlc

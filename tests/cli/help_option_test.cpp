@@ -1,4 +1,4 @@
-// --help, -h and --version as the first argument: the usage or the version
+// --help, -h, /? and --version as the first argument: the usage or the version
 // when no file has that name, the script as before when one does. The names
 // are looked up in the current folder, so each case runs in a fresh one.
 
@@ -47,7 +47,7 @@ TEST(HelpOptionTest, UsageListsEveryOptionOnOneLine) {
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.exitStatus, 0);
 
-  std::vector<std::string> options = {"--id", "--hexid", "--listing", "--help, -h", "--version"};
+  std::vector<std::string> options = {"--id", "--hexid", "--listing", "--help, -h, /?", "--version"};
   for (const KnownScriptId& entry : kKnownScriptIds)
     if (entry.option) options.emplace_back(*entry.option);
   for (const std::string& option : options) EXPECT_EQ(linesFor(help.out, option), 1) << option;
@@ -63,6 +63,7 @@ TEST(HelpOptionTest, FirstArgumentWithoutAFileOfThatName) {
   };
   const Case cases[] = {
       {"short form", {"-h"}, usage},
+      {"the Windows form", {"/?"}, usage},
       {"later arguments are not looked at", {"--help", "--id", "more.qcs"}, usage},
       {"version", {"--version"}, "quorlc-script " QUORLC_VERSION "\n"},
       {"no option after the file", {"missing.qcs", "--help"}, "parameter ignored: \"--help\"\n"},

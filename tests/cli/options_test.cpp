@@ -42,7 +42,8 @@ void expectClean(const ToolRun& run) {
 TEST(OptionsTest, NoArgumentHasNothingToDo) {
   const ToolRun run = runTool({});
   EXPECT_EQ(run.out, "nothing to do\n");
-  expectClean(run);
+  EXPECT_EQ(run.err, "hint: quorlc-script --help shows how to use it\n");
+  EXPECT_EQ(run.exitStatus, 0);
 }
 
 TEST(OptionsTest, EverySettingOptionWritesItsIdentity) {
@@ -149,7 +150,14 @@ TEST(OptionsTest, ArgumentsThatAreNoOptionAreIgnoredOneByOne) {
             "parameter ignored: \"--settankid \"\n"
             "parameter ignored: \"--SETTANKID\"\n"
             "parameter ignored: \"" + path + "\"\n");
-  expectClean(run);
+  // Those close to an option get a hint each; standard output is as without them.
+  EXPECT_EQ(run.err,
+            "hint: did you mean --id?\n"
+            "hint: did you mean --id?\n"
+            "hint: did you mean --id?\n"
+            "hint: did you mean --settankid?\n"
+            "hint: did you mean --settankid?\n");
+  EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(testing::readFile(path), file);
 }
 
@@ -167,7 +175,9 @@ TEST(OptionsTest, FirstArgumentIsAlwaysThePath) {
   const ToolRun run = runTool({"--id"});
   EXPECT_EQ(run.out.substr(0, run.out.find("MagicFlags")),
             "QuorlC\n~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\nFile:       --id\n");
-  EXPECT_EQ(run.err, "warning: --id: no such file\n");
+  EXPECT_EQ(run.err,
+            "warning: --id: no such file\n"
+            "hint: the script's path comes first, then the options: quorlc-script FILE --id\n");
   EXPECT_EQ(run.exitStatus, 0);
 }
 

@@ -1,11 +1,7 @@
 #include "tool_process.h"
 
 #ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX  // keep std::min and std::max usable beside <windows.h>
-#endif
-#include <windows.h>
+#include "platform/windows_headers.h"
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -21,22 +17,6 @@ namespace quorlc::testing {
 #ifdef _WIN32
 
 namespace {
-
-// Closes a handle when it goes away.
-class OwnedHandle {
- public:
-  explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
-  OwnedHandle(const OwnedHandle&) = delete;
-  OwnedHandle& operator=(const OwnedHandle&) = delete;
-  ~OwnedHandle() {
-    if (valid()) CloseHandle(handle_);
-  }
-  bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 // One argument as the C runtime's command-line parser reads it back: in
 // quotes when it is empty or holds blanks or quotes, with the backslashes
@@ -87,7 +67,7 @@ ToolRun runTool(const std::vector<std::string>& args, const ToolLimits& limits) 
     const OwnedHandle in(inheritableFile("NUL", GENERIC_READ, OPEN_EXISTING));
     const OwnedHandle out(inheritableFile(outPath, GENERIC_WRITE, CREATE_ALWAYS));
     const OwnedHandle err(inheritableFile(errPath, GENERIC_WRITE, CREATE_ALWAYS));
-    if (!in.valid() || !out.valid() || !err.valid()) {
+    if (!in || !out || !err) {
       ADD_FAILURE() << "cannot open the tool's standard streams";
       return run;
     }

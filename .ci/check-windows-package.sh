@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Makes the Windows zip of a cross-build and checks what a modder gets: the
+# files at the top of the zip (no folder of its own), README.txt, LICENSE.txt
+# and THIRD-PARTY-NOTICES.txt with CRLF line ends, the samples byte for byte,
+# and the program's version resource, which must carry the version of
+# project().
+# Usage: check-windows-package.sh BUILD_DIR WINDRES
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$1 windres=$2
+
+cmake --build "$build" --target package >/dev/null
+name=$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+zip="$build/$name.zip"
+echo "$zip:"
+listing=$(cmake -E tar tf "$zip" | grep -v '/$' | sort)
+sed 's/^/  /' <<<"$listing"
+
+expected=(LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt quorlc-script.exe)
+for sample in samples/*.qcs; do expected+=("$sample"); done
+status=0
+fail() { echo "windows package: $*" >&2; status=1; }
+[ "$listing" = "$(printf '%s\n' "${expected[@]}" | sort)" ] ||
+  fail "expected exactly: ${expected[*]}"
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+(cd "$unpacked" && cmake -E tar xf "$OLDPWD/$zip")
+for text in README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt; do
+  file="$unpacked/$text"
+  [ -s "$file" ] || { fail "$text is missing or empty"; continue; }
+  lines=$(wc -l <"$file")
+  crlf=$(grep -c $'\r$' "$file" || true)
+  [ "$lines" = "$crlf" ] || fail "$text: $((lines - crlf)) of $lines lines do not end in CRLF"
+done
+grep -q "quorlc-script $version for Windows" "$unpacked/README.txt" || fail "README.txt does not name version $version"
+for sample in samples/*.qcs; do
+  cmp -s "$sample" "$unpacked/$sample" || fail "$sample differs from the repository's"
+done
+
+# The version resource, as windres reads it back from the program.
+resources=$("$windres" -i "$unpacked/quorlc-script.exe" -O rc)
+IFS=. read -r major minor patch <<<"$version"
+grep -q "FILEVERSION $major, $minor, $patch, 0" <<<"$resources" || fail "no FILEVERSION $major, $minor, $patch, 0"
+for value in "\"FileVersion\", \"$version\"" "\"ProductVersion\", \"$version\"" '"ProductName", "quorlc-script"' \
+  '"OriginalFilename", "quorlc-script.exe"' '"FileDescription", "' '"LegalCopyright", "Copyright '; do
+  grep -qF "VALUE $value" <<<"$resources" || fail "the version resource lacks VALUE $value"
+done
+grep -q "longPathAware" <<<"$resources" || fail "the manifest lacks longPathAware"
+[ "$status" = 0 ] && echo "$zip: contents, line ends and version resource as expected"
+exit $status
