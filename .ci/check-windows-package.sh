@@ -17,7 +17,8 @@ echo "$zip:"
 listing=$(cmake -E tar tf "$zip" | grep -v '/$' | sort)
 sed 's/^/  /' <<<"$listing"
 
-expected=(LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt quorlc-script.exe)
+expected=(LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt quorlc-script.exe
+  quorlc.dll lib/libquorlc.dll.a include/quorlc/quorlc.h include/quorlc/export.h include/quorlc/version.h)
 for sample in samples/*.qcs; do expected+=("$sample"); done
 status=0
 fail() { echo "windows package: $*" >&2; status=1; }
@@ -39,14 +40,17 @@ for sample in samples/*.qcs; do
   cmp -s "$sample" "$unpacked/$sample" || fail "$sample differs from the repository's"
 done
 
-# The version resource, as windres reads it back from the program.
-resources=$("$windres" -i "$unpacked/quorlc-script.exe" -O rc)
+# The version resources, as windres reads them back from the program and
+# the library.
 IFS=. read -r major minor patch <<<"$version"
-grep -q "FILEVERSION $major, $minor, $patch, 0" <<<"$resources" || fail "no FILEVERSION $major, $minor, $patch, 0"
-for value in "\"FileVersion\", \"$version\"" "\"ProductVersion\", \"$version\"" '"ProductName", "quorlc-script"' \
-  '"OriginalFilename", "quorlc-script.exe"' '"FileDescription", "' '"LegalCopyright", "Copyright '; do
-  grep -qF "VALUE $value" <<<"$resources" || fail "the version resource lacks VALUE $value"
+for binary in quorlc-script.exe quorlc.dll; do
+  resources=$("$windres" -i "$unpacked/$binary" -O rc)
+  grep -q "FILEVERSION $major, $minor, $patch, 0" <<<"$resources" || fail "$binary: no FILEVERSION $major, $minor, $patch, 0"
+  for value in "\"FileVersion\", \"$version\"" "\"ProductVersion\", \"$version\"" '"ProductName", "quorlc-script"' \
+    "\"OriginalFilename\", \"$binary\"" '"FileDescription", "' '"LegalCopyright", "Copyright '; do
+    grep -qF "VALUE $value" <<<"$resources" || fail "$binary: the version resource lacks VALUE $value"
+  done
+  [ "$binary" = quorlc.dll ] || grep -q "longPathAware" <<<"$resources" || fail "the manifest lacks longPathAware"
 done
-grep -q "longPathAware" <<<"$resources" || fail "the manifest lacks longPathAware"
 [ "$status" = 0 ] && echo "$zip: contents, line ends and version resource as expected"
 exit $status

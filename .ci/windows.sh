@@ -32,6 +32,7 @@ windows_build() {
 # 32-bit: the library and the tool must build; nothing runs.
 windows_build build/win32 cmake/mingw-i686.cmake -DQUORLC_BUILD_TESTS=OFF
 bash .ci/windows-imports.sh i686-w64-mingw32-objdump build/win32/quorlc-script.exe
+bash .ci/windows-imports.sh i686-w64-mingw32-objdump build/win32/quorlc.dll
 bash .ci/check-windows-package.sh build/win32 i686-w64-mingw32-windres
 
 # 64-bit: the whole suite under wine64, with one persistent wineserver. Its
@@ -40,6 +41,7 @@ bash .ci/check-windows-package.sh build/win32 i686-w64-mingw32-windres
 # test run waits for them.
 windows_build build/win64 cmake/mingw-x86_64.cmake
 bash .ci/windows-imports.sh x86_64-w64-mingw32-objdump build/win64/quorlc-script.exe
+bash .ci/windows-imports.sh x86_64-w64-mingw32-objdump build/win64/quorlc.dll
 export WINEPREFIX="$PWD/build/win64/wineprefix" WINEDEBUG=-all
 unset DISPLAY
 mkdir -p "$WINEPREFIX"

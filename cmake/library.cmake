@@ -84,6 +84,9 @@ if(TARGET quorlc_shared)
 else()
   set(export_target quorlc)
 endif()
+if(WIN32 AND TARGET quorlc_shared)
+  quorlc_add_version_info(${export_target} VFT_DLL)
+endif()
 generate_export_header(${export_target}
   BASE_NAME QUORLC
   EXPORT_MACRO_NAME QUORLC_EXPORT
