@@ -17,9 +17,9 @@
  *   NULL handle, these functions return zero or an empty text.
  * - Memory the caller owns (texts made on request, saved bytes) is released
  *   with quorlc_free, and only with it.
- * - Paths are narrow texts as the system takes them: bytes on Linux (UTF-8
- *   as a rule); on Windows text in the process's active code page, which is
- *   UTF-8 only in a program whose manifest asks for it, as the tool's does.
+ * - Paths are narrow texts: on Windows always UTF-8, whatever the process's
+ *   code page (a path that is not valid UTF-8 names no file); elsewhere the
+ *   bytes the system takes (UTF-8 as a rule).
  */
 #ifndef QUORLC_QUORLC_H
 #define QUORLC_QUORLC_H
