@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/folder_flush.h"
 #include "platform/narrow_path.h"
 #include "platform/resolved_replacement.h"
 
@@ -31,15 +32,21 @@ bool resolveLinks(const fs::path& path, fs::path& target, std::string& reason) {
 
 }  // namespace
 
-std::string replaceFileContent(const std::string& path, const ContentSource& content) {
-  if (path.empty()) return "empty path";
+Replacement replaceFileContent(const std::string& path, const ContentSource& content) {
+  if (path.empty()) return {"empty path", {}};
   fs::path target;
-  std::string reason;
-  if (!resolveLinks(fromNarrowPath(path), target, reason)) return reason;
-  return replaceResolved(target, content);
+  Replacement replacement;
+  if (!resolveLinks(fromNarrowPath(path), target, replacement.failure)) return replacement;
+  replacement.failure = replaceResolved(target, content);
+  // Once the rename is done the new content is in place, whatever follows.
+  if (replacement.failure.empty()) {
+    if (std::string reason = flushFolderOf(target); !reason.empty())
+      replacement.warning = "the folder could not be flushed to the disk: " + reason;
+  }
+  return replacement;
 }
 
-std::string replaceFileContent(const std::string& path, std::string_view content) {
+Replacement replaceFileContent(const std::string& path, std::string_view content) {
   // A failed write is reported by the replacement itself, with the system's reason.
   return replaceFileContent(path, [content](ContentSink& sink) {
     sink.write(content);

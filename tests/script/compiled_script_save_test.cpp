@@ -117,10 +117,29 @@ TEST_F(SaveTest, WritesTheHeaderFromNameTypeAndIdentity) {
   }
 }
 
-TEST_F(SaveTest, ScriptThatDidNotLoadSavesAnEmptyBody) {
+TEST_F(SaveTest, ScriptThatDidNotLoadIsRefusedUnlessWrittenAsRead) {
+  // Cut short by three bytes, the body stream no longer decodes: header only.
+  const std::string path = writeScript("cut.bin");
+  std::string cut = readFile(path);
+  cut.resize(cut.size() - 3);
+  writeFile(path, cut);
+  CompiledScript headerOnly(path);
+  ASSERT_EQ(headerOnly.loadState(), LoadState::HeaderOnly);
+  headerOnly.setId(kId);
+  const SaveResult saved = headerOnly.save(path);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(saved.reason, "the script did not load whole: no body stream after the header");
+  std::string bytes = "unchanged";
+  EXPECT_EQ(headerOnly.toBytes(bytes).reason, saved.reason);
+  EXPECT_EQ(bytes, "unchanged");
+  EXPECT_EQ(readFile(path), cut);
+  EXPECT_EQ(strayFiles(dir_.path(), {"cut.bin"}), std::vector<std::string>{});
+
   CompiledScript script(dir_.file("nothing-here.bin"));
   script.setId(kId);
-  ASSERT_TRUE(script.save(dir_.file("new.bin")));
+  EXPECT_FALSE(script.save(dir_.file("new.bin")));
+  EXPECT_FALSE(fs::exists(dir_.path() / "new.bin"));
+  ASSERT_TRUE(script.save(dir_.file("new.bin"), SaveOptions{.writeAsRead = true}));
   const auto [header, body] = streamsOf(readFile(dir_.file("new.bin")));
   EXPECT_EQ(header, "\xFF\xA1\xD0\x39\x00\x00\x00\x00\x00"s + kId);
   EXPECT_EQ(body, "");

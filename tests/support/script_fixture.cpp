@@ -29,6 +29,19 @@ std::string scriptFile(const HeaderFields& header, const BodyFields& body, const
   return compressed(headerContent(header)) + between + compressed(bodyContent(body)) + after;
 }
 
+std::string noise(std::size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  for (char& b : bytes) b = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+  return bytes;
+}
+
+std::string storedBlockJunk(std::size_t size) {
+  const std::string unit("\x78\x01\x00\xFF\xFF\x00\x00\x00\x00\x00", 10);
+  std::string junk;
+  while (junk.size() < size) junk += unit;
+  return junk;
+}
+
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
