@@ -7,6 +7,7 @@
 
 #include "cli/binary_output.h"
 #include "cli/run_cli.h"
+#include "cli/standard_output.h"
 
 int main(int argc, char** argv) {
 #ifdef SIGXFSZ
@@ -15,13 +16,15 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
   quorlc::useBinaryStandardOutput();
+  quorlc::StandardOutput out;
+  int status = 1;
   try {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return quorlc::runCli(args, std::cout, std::cerr);
+    status = quorlc::runCli(args, out.stream(), std::cerr);
   } catch (const std::bad_alloc&) {
     std::cerr << "error: out of memory\n";
   } catch (const std::exception& e) {
     std::cerr << "error: " << e.what() << "\n";
   }
-  return 1;
+  return out.finish(status, std::cerr);
 }
