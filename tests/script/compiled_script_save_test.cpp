@@ -234,6 +234,38 @@ TEST_F(SaveTest, FailuresLeaveTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(strayFiles(dir_.path(), {"source.bin", "plain-file", "a-folder"}), std::vector<std::string>{});
 }
 
+TEST_F(SaveTest, NamesUpToTheFileSystemsLimitSave) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a whole path there is held to 260 characters unless long paths are enabled";
+#endif
+  std::string accented;  // 127 two-byte characters and one more byte: 255 bytes
+  while (accented.size() < 254) accented += "\xC3\xA9";
+  accented += 'x';
+  struct Case {
+    const char* name;
+    std::string fileName;
+  };
+  const Case cases[] = {
+      {"one byte", "a"},
+      {"247 bytes", std::string(243, 'n') + ".qcs"},
+      {"248 bytes", std::string(244, 'n') + ".qcs"},
+      {"255 bytes", std::string(251, 'n') + ".qcs"},
+      {"255 bytes of two-byte characters", accented},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = writeScript(c.fileName);
+    CompiledScript script(path);
+    ASSERT_EQ(script.loadState(), LoadState::Loaded);
+    script.setId(kId);
+    const SaveResult saved = script.save(path);
+    EXPECT_TRUE(saved) << saved.reason;
+    EXPECT_EQ(CompiledScript(path).id(), kId);
+    EXPECT_EQ(testing::entriesOf(dir_.path()), std::vector<std::string>{c.fileName});
+    fs::remove(path);
+  }
+}
+
 // On Windows the permissions below set the read-only attribute.
 TEST_F(SaveTest, ReadOnlyFileIsRefusedEvenWhereARenameCouldReplaceIt) {
   const std::string path = writeScript("ro.bin");

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "script/body_encoder.h"
 #include <quorlc/compiled_script.h>
@@ -38,6 +39,8 @@ std::string noise(std::size_t size, unsigned seed);
 std::string storedBlockJunk(std::size_t size);
 
 std::string readFile(const std::filesystem::path& path);
+// The names of the entries in `folder`, sorted.
+std::vector<std::string> entriesOf(const std::filesystem::path& folder);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
 // A fresh folder under the system's temporary folder, removed with its
