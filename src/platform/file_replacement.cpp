@@ -37,10 +37,13 @@ Replacement replaceFileContent(const std::string& path, const ContentSource& con
   fs::path target;
   Replacement replacement;
   if (!resolveLinks(fromNarrowPath(path), target, replacement.failure)) return replacement;
+  // Made before the rename, so that nothing after it needs memory unless the
+  // flush fails: an exception then would report a failure with the new content
+  // already in place.
+  const fs::path folder = folderOf(target);
   replacement.failure = replaceResolved(target, content);
-  // Once the rename is done the new content is in place, whatever follows.
   if (replacement.failure.empty()) {
-    if (std::string reason = flushFolderOf(target); !reason.empty())
+    if (std::string reason = flushFolder(folder); !reason.empty())
       replacement.warning = "the folder could not be flushed to the disk: " + reason;
   }
   return replacement;

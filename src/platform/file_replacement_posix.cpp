@@ -8,6 +8,7 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/folder_flush.h"
 #include "platform/resolved_replacement.h"
 #include "platform/system_calls.h"
 #include "platform/temporary_name.h"
@@ -64,7 +65,7 @@ class TemporaryFile {
   // creation mode so that a new script gets the permissions the umask allows.
   // False with errno set when that fails.
   bool create(const fs::path& target) {
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const fs::path folder = folderOf(target);
     const std::string targetName = target.filename().string();
     const auto clock = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     const std::uint64_t salt = clock * 1000003u + static_cast<std::uint64_t>(::getpid());

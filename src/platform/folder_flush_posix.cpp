@@ -7,9 +7,8 @@
 
 namespace quorlc {
 
-std::string flushFolderOf(const std::filesystem::path& target) {
+std::string flushFolder(const std::filesystem::path& folder) {
   const SystemCalls& calls = systemCalls();
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   const int dir = uninterrupted([&] { return calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
   if (dir < 0) return errnoText();
   std::string reason;

@@ -4,7 +4,7 @@
 
 namespace quorlc {
 
-std::string flushFolderOf(const std::filesystem::path&) { return {}; }
+std::string flushFolder(const std::filesystem::path&) { return {}; }
 
 }  // namespace quorlc
 
