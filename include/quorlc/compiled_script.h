@@ -52,8 +52,8 @@ enum class LoadState {
 // ("the folder could not be flushed to the disk: <system reason>").
 struct SaveResult {
   bool saved = false;
-  std::string reason;
-  std::string warning;
+  std::string reason{};
+  std::string warning{};
 
   explicit operator bool() const { return saved; }
 };

@@ -18,11 +18,11 @@ using ContentSource = std::function<std::string(ContentSink& sink)>;
 // What replaceFileContent did.
 struct Replacement {
   // Why the target was left as it was; empty once the new content is in place.
-  std::string failure;
+  std::string failure{};
   // Set only with the new content in place: the folder could not be flushed
   // to the disk after the rename, so a crash soon after may bring back the old
   // content ("the folder could not be flushed to the disk: <reason>").
-  std::string warning;
+  std::string warning{};
 };
 
 // Replaces the content of the file at `path` with what `content` writes, so

@@ -70,19 +70,19 @@ bool CompiledScript::writeChunk(std::string& file, std::string_view content) {
 }
 
 SaveResult CompiledScript::toBytes(std::string& file, const SaveOptions& options) const {
-  if (std::string reason = refusal(*this, options); !reason.empty()) return {false, std::move(reason), {}};
+  if (std::string reason = refusal(*this, options); !reason.empty()) return {false, std::move(reason)};
   std::string bytes;
   StringSink sink(bytes);
-  if (std::string reason = writeScriptFile(*this, sink); !reason.empty()) return {false, std::move(reason), {}};
+  if (std::string reason = writeScriptFile(*this, sink); !reason.empty()) return {false, std::move(reason)};
   file = std::move(bytes);
-  return {true, {}, {}};
+  return {true};
 }
 
 SaveResult CompiledScript::save(const std::string& path, const SaveOptions& options) const {
-  if (std::string reason = refusal(*this, options); !reason.empty()) return {false, std::move(reason), {}};
+  if (std::string reason = refusal(*this, options); !reason.empty()) return {false, std::move(reason)};
   Replacement replaced =
       replaceFileContent(path, [this](ContentSink& sink) { return writeScriptFile(*this, sink); });
-  if (!replaced.failure.empty()) return {false, std::move(replaced.failure), {}};
+  if (!replaced.failure.empty()) return {false, std::move(replaced.failure)};
   return {true, {}, std::move(replaced.warning)};
 }
 
