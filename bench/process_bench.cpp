@@ -1,7 +1,9 @@
 // Times the tool as a user runs it, `quorlc-script FILE` from start to exit,
 // against the minimal program (quorlc_baseline) on the same file, in one run:
 // interleaved rounds with one run of each side per fixture, so that a slow
-// phase of the machine hits both alike. Peak memory is each child's ru_maxrss.
+// phase of the machine hits both alike. Each round also saves a fresh copy of
+// the file with `quorlc-script COPY --settankid`, beside the report on the
+// same file. Peak memory is each child's ru_maxrss.
 //
 //   quorlc_process_bench [--quick] [--timeout=SECONDS] [--only=NAME,...] TOOL BASELINE FOLDER...
 //
@@ -82,9 +84,31 @@ bool needsRuns(const ProcessMeasurement& m, const RunCounts& counts) {
   return m.tool.count() < kMaxRuns && (m.tool.count() < counts.minRuns || m.tool.total() < counts.minTotalMs);
 }
 
-// One run of each side; false when a side failed in a way that makes the
-// fixture's figures meaningless.
+// One save of a fresh copy of the fixture; false when the copy cannot be made.
+bool runSave(ProcessMeasurement& m, const Options& options, std::ostream& err) {
+  std::error_code ec;
+  std::filesystem::copy_file(m.path, m.savePath, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) {
+    err << m.savePath << ": " << ec.message() << '\n';
+    return false;
+  }
+  readOnce(m.savePath);
+  const ProcessRun save = runProcess({options.tool, m.savePath, "--settankid"}, options.timeoutSeconds);
+  if (!save.started) return false;
+  m.savePeakKiB = std::max(m.savePeakKiB, save.peakKiB);
+  if (save.timedOut) {
+    m.saveTimedOut = true;
+    return true;
+  }
+  m.save.add(save.ms);
+  m.saveExitStatus = save.exitStatus;
+  return true;
+}
+
+// One run of each side and one save; false when a side failed in a way that
+// makes the fixture's figures meaningless.
 bool runRound(ProcessMeasurement& m, const Options& options, std::ostream& err) {
+  if (!m.saveTimedOut && !runSave(m, options, err)) return false;
   const ProcessRun tool = runProcess({options.tool, m.path}, options.timeoutSeconds);
   const ProcessRun minimal =
       runProcess({options.minimal, m.path, std::to_string(m.fixture.bodyOffset)}, options.timeoutSeconds);
@@ -117,6 +141,7 @@ int runBenchmark(const Options& options, std::ostream& out, std::ostream& err) {
       ProcessMeasurement m;
       m.fixture = fixture;
       m.path = (std::filesystem::path(folder) / fixture.fileName).string();
+      m.savePath = m.path + ".saved";
       std::error_code ec;
       m.fileSize = std::filesystem::file_size(m.path, ec);
       if (ec) {

@@ -80,6 +80,26 @@ void printTable(const std::vector<ProcessMeasurement>& rows, double timeoutSecon
          " ru_maxrss of any run; bound = file + 2 x body; exit: the tool's exit status)\n";
 }
 
+void printSaves(const std::vector<ProcessMeasurement>& rows, double timeoutSeconds, std::ostream& out) {
+  out << std::left << std::setw(16) << "fixture" << std::right << std::setw(9) << "body MiB" << std::setw(24)
+      << "save min/med ms" << std::setw(13) << "report peak" << std::setw(11) << "save peak" << std::setw(12)
+      << "save bound" << std::setw(6) << "exit" << '\n';
+  for (const ProcessMeasurement& m : rows) {
+    out << std::left << std::setw(16) << m.fixture.name << std::right << std::setw(9) << mib(m.fixture.bodySize)
+        << std::setw(24) << msPair(m.save, m.saveTimedOut, timeoutSeconds) << std::setw(13)
+        << mib(m.toolPeakKiB * 1024) << std::setw(11) << mib(m.savePeakKiB * 1024) << std::setw(12)
+        << mib(m.saveMemoryBound()) << std::setw(6);
+    if (m.saveTimedOut) {
+      out << "-";
+    } else {
+      out << m.saveExitStatus;
+    }
+    out << '\n';
+  }
+  out << "(quorlc-script COPY --settankid on a fresh copy each round, beside the report on the same file;\n"
+         " save bound = body + 64 MiB; exit 1 is a refused save of a file that does not load whole)\n";
+}
+
 void judgeRatios(const std::vector<ProcessMeasurement>& rows, std::ostream& out) {
   for (const RatioTarget& target : kRatioTargets) {
     const ProcessMeasurement* m = find(rows, target.fixture);
@@ -93,7 +113,8 @@ void judgeRatios(const std::vector<ProcessMeasurement>& rows, std::ostream& out)
     out << std::setprecision(3) << "tool / minimal " << m->minRatio() << " (medians " << m->medianRatio()
         << "), limit " << target.maxRatio << ": " << verdict(m->minRatio() <= target.maxRatio) << "; peak "
         << mib(peak) << " MiB, bound " << mib(m->memoryBound()) << " MiB: " << verdict(peak <= m->memoryBound())
-        << '\n';
+        << "; save peak " << mib(m->savePeakKiB * 1024) << " MiB, bound " << mib(m->saveMemoryBound()) << " MiB: "
+        << verdict(!m->saveTimedOut && m->savePeakKiB * 1024 <= m->saveMemoryBound()) << '\n';
   }
 }
 
@@ -115,6 +136,8 @@ void judgeJunk(const std::vector<ProcessMeasurement>& rows, std::ostream& out) {
 
 void printProcessReport(const std::vector<ProcessMeasurement>& rows, double timeoutSeconds, std::ostream& out) {
   printTable(rows, timeoutSeconds, out);
+  out << '\n';
+  printSaves(rows, timeoutSeconds, out);
   out << '\n';
   judgeRatios(rows, out);
   judgeJunk(rows, out);

@@ -63,7 +63,7 @@ bool holdsWhatItsStatePromises(const quorlc::CompiledScript& s) {
 
 void checkRoundTrip(const quorlc::CompiledScript& script) {
   std::string saved;
-  if (!script.toBytes(saved)) return;
+  if (!script.toBytes(saved, quorlc::SaveOptions{.writeAsRead = true})) return;
   const auto reloaded = quorlc::CompiledScript::fromBytes(script.path(), saved);
   if (reloaded.loadState() != stateAfterRoundTrip(script.loadState()) || !sameScript(script, reloaded)) std::abort();
 }

@@ -48,12 +48,25 @@ enum class LoadState {
 };
 
 // The outcome of CompiledScript::save: `reason` says in a few words why the
-// file was not written.
+// file was not written. `warning` is set only when it was: the new file is in
+// place, but its folder could not be flushed to the disk afterwards, so a
+// crash soon after may bring back the old file; it says why
+// ("the folder could not be flushed to the disk: <system reason>").
 struct SaveResult {
   bool saved = false;
-  std::string reason;
+  std::string reason{};
+  std::string warning{};
 
   explicit operator bool() const { return saved; }
+};
+
+// How CompiledScript::save and toBytes treat a script that did not load whole.
+struct SaveOptions {
+  // False (the default): such a script is refused, since writing it would
+  // replace a file with what little was read of it. True: it is written as
+  // read, the header rebuilt from what was read and the body as far as it was
+  // loaded (empty when none was found).
+  bool writeAsRead = false;
 };
 
 // The in-memory model of one compiled script file: a header stream (flags,
@@ -123,14 +136,19 @@ class QUORLC_EXPORT CompiledScript {
   void setId(ScriptId id) { id_ = std::move(id); }
 
   // Writes the script to `path` as a compiled script file: a header rebuilt
-  // from name, type and identity, then the body as loaded. The file is
-  // replaced whole or not at all; see file_replacement.h. Refuses a name of
-  // more than 255 bytes or an identity that is not 16 bytes long. Prints
-  // nothing and leaves this object unchanged.
-  SaveResult save(const std::string& path) const;
+  // from name, type and identity, then the body as loaded, compressed as it
+  // goes into the new file, so a save needs little memory beyond the body's.
+  // The file is replaced whole or not at all: on failure it is left byte for
+  // byte as it was and no temporary file stays. Refuses a script whose
+  // loadState() is not Loaded (unless `options` say to write it as read), a
+  // name of more than 255 bytes, an identity that is not 16 bytes long, and a
+  // name that would be read back as the body. Prints nothing and leaves this
+  // object unchanged. Throws std::bad_alloc when memory runs out, with the file
+  // as it was.
+  SaveResult save(const std::string& path, const SaveOptions& options = {}) const;
   // The bytes save would write, into `file`; refuses as save does, with `file`
   // unchanged.
-  SaveResult toBytes(std::string& file) const;
+  SaveResult toBytes(std::string& file, const SaveOptions& options = {}) const;
 
   // The content of the header stream that save writes. Throws
   // std::length_error for a name of more than 255 bytes, which its one-byte

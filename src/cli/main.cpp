@@ -6,6 +6,7 @@
 #include "cli/command_line.h"
 #include "cli/explorer_window.h"
 #include "cli/run_cli.h"
+#include "cli/standard_output.h"
 #include "cli/standard_streams.h"
 
 int main(int argc, char** argv) {
@@ -17,12 +18,20 @@ int main(int argc, char** argv) {
   // Made first, so that it waits for the user after the streams' last bytes.
   const quorlc::ExplorerWindow window(argc <= 1);
   const quorlc::StandardStreams streams;
+  quorlc::StandardOutput out;
+  // A Windows console is written as characters through std::cout; everything
+  // else goes to the descriptor, where a failed write is known.
+  std::ostream& output = streams.outputIsConsole() ? std::cout : out.stream();
+  // Each error line follows the output written before it.
+  std::cerr.tie(&output);
+  int status = 1;
   try {
-    return quorlc::runCli(quorlc::commandLineArguments(argc, argv), std::cout, std::cerr);
+    status = quorlc::runCli(quorlc::commandLineArguments(argc, argv), output, std::cerr);
   } catch (const std::bad_alloc&) {
     std::cerr << "error: out of memory\n";
   } catch (const std::exception& e) {
     std::cerr << "error: " << e.what() << "\n";
   }
-  return 1;
+  std::cerr.tie(&std::cout);
+  return out.finish(status, std::cerr);
 }

@@ -27,7 +27,9 @@ bool applyKnownScriptId(CompiledScript& script, const KnownScriptId& entry, std:
     err << "error: " << script.path() << ": cannot save: " << saved.reason << "\n";
     return false;
   }
-  return true;
+  // The new file is in place; only its surviving a crash is in doubt.
+  if (!saved.warning.empty()) err << "error: " << script.path() << ": saved, but " << saved.warning << "\n";
+  return saved.warning.empty();
 }
 
 // Writes the code listing, or as much of it as decodes before an instruction

@@ -21,6 +21,9 @@ class StandardStreams {
   StandardStreams& operator=(const StandardStreams&) = delete;
   ~StandardStreams();
 
+  // True when std::cout now shows its text on a Windows console.
+  bool outputIsConsole() const { return outConsole_ != nullptr; }
+
  private:
   std::unique_ptr<ConsoleBuffer> outConsole_;
   std::unique_ptr<ConsoleBuffer> errConsole_;

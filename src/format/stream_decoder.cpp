@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 #include "format/compression.h"
 
@@ -17,7 +18,10 @@ constexpr std::size_t kDiscardSize = 64 * 1024;
 
 StreamDecoder::StreamDecoder(std::uint32_t initialCapacity)
     : initialCapacity_(std::max<std::uint32_t>(initialCapacity, 1)) {
-  ready_ = inflateInit(&stream_) == Z_OK;
+  const int init = inflateInit(&stream_);
+  // Out of memory is no damaged stream: it must not read as one.
+  if (init == Z_MEM_ERROR) throw std::bad_alloc();
+  ready_ = init == Z_OK;
 }
 
 StreamDecoder::~StreamDecoder() {
@@ -62,7 +66,8 @@ bool StreamDecoder::decode(std::string_view input, std::size_t keep) {
       complete = produced <= kMaxChunkContent;
       break;
     }
-    if (result != Z_OK && result != Z_BUF_ERROR) break;  // data, dictionary or memory error
+    if (result == Z_MEM_ERROR) throw std::bad_alloc();
+    if (result != Z_OK && result != Z_BUF_ERROR) break;  // data or dictionary error
     // Room left and no input left: the input ended inside the stream.
     if (stream_.avail_out != 0 && stream_.avail_in == 0 && inputLeft == 0) break;
   }

@@ -15,7 +15,8 @@ namespace quorlc {
 class StreamDecoder {
  public:
   // The output buffer of the first decode starts at `initialCapacity` bytes
-  // (at least 1) and doubles as it fills.
+  // (at least 1) and doubles as it fills. Throws std::bad_alloc when zlib
+  // cannot get its memory.
   explicit StreamDecoder(std::uint32_t initialCapacity);
   StreamDecoder(const StreamDecoder&) = delete;
   StreamDecoder& operator=(const StreamDecoder&) = delete;
@@ -29,7 +30,7 @@ class StreamDecoder {
   // False for damaged, truncated or empty input, a stream that needs a preset
   // dictionary, or content that would pass 4 GiB - 1; output() then holds
   // what was decoded before the failure. Throws std::bad_alloc when the output
-  // cannot grow.
+  // cannot grow or zlib cannot get its memory.
   bool decode(std::string_view input, std::size_t keep = kKeepAll);
   static constexpr std::size_t kKeepAll = static_cast<std::size_t>(-1);
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/folder_flush.h"
 #include "platform/path_text.h"
 #include "platform/resolved_replacement.h"
 
@@ -31,17 +32,26 @@ bool resolveLinks(const fs::path& path, fs::path& target, std::string& reason) {
 
 }  // namespace
 
-std::string replaceFileContent(const std::string& path, const ContentSource& content) {
-  if (path.empty()) return "empty path";
+Replacement replaceFileContent(const std::string& path, const ContentSource& content) {
+  if (path.empty()) return {"empty path", {}};
   fs::path target;
-  std::string reason;
+  Replacement replacement;
   const std::optional<fs::path> named = pathFromText(path);
-  if (!named) return std::string(kPathNotUtf8);
-  if (!resolveLinks(*named, target, reason)) return reason;
-  return replaceResolved(target, content);
+  if (!named) return {std::string(kPathNotUtf8), {}};
+  if (!resolveLinks(*named, target, replacement.failure)) return replacement;
+  // Made before the rename, so that nothing after it needs memory unless the
+  // flush fails: an exception then would report a failure with the new content
+  // already in place.
+  const fs::path folder = folderOf(target);
+  replacement.failure = replaceResolved(target, content);
+  if (replacement.failure.empty()) {
+    if (std::string reason = flushFolder(folder); !reason.empty())
+      replacement.warning = "the folder could not be flushed to the disk: " + reason;
+  }
+  return replacement;
 }
 
-std::string replaceFileContent(const std::string& path, std::string_view content) {
+Replacement replaceFileContent(const std::string& path, std::string_view content) {
   // A failed write is reported by the replacement itself, with the system's reason.
   return replaceFileContent(path, [content](ContentSink& sink) {
     sink.write(content);

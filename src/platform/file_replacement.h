@@ -4,38 +4,41 @@
 #include <string>
 #include <string_view>
 
-namespace quorlc {
+#include "platform/content_sink.h"
 
-// Where the new content of a replaced file goes, piece by piece.
-class ContentSink {
- public:
-  virtual ~ContentSink() = default;
-  // Appends `piece` to the new file. False when it could not be written; the
-  // replacement then fails with the system's reason, and the producer should
-  // stop and return.
-  virtual bool write(std::string_view piece) = 0;
-};
+namespace quorlc {
 
 // Makes the new content by writing it into the sink in order. Returns an empty
 // text when the content is complete, otherwise why it could not be made; the
-// replacement then fails with that reason.
+// replacement then fails with that reason. A sink that refuses a piece has its
+// own reason, which the replacement gives. An exception thrown here leaves the
+// replacement the same way as a failure, and goes on to the caller.
 using ContentSource = std::function<std::string(ContentSink& sink)>;
+
+// What replaceFileContent did.
+struct Replacement {
+  // Why the target was left as it was; empty once the new content is in place.
+  std::string failure{};
+  // Set only with the new content in place: the folder could not be flushed
+  // to the disk after the rename, so a crash soon after may bring back the old
+  // content ("the folder could not be flushed to the disk: <reason>").
+  std::string warning{};
+};
 
 // Replaces the content of the file at `path` with what `content` writes, so
 // that the old content stays whole until the new one is safely on disk: the
-// bytes go to a new file in the same folder, which is flushed to the disk and
-// then renamed over the target. On any failure the target is left byte for
-// byte as it was and the temporary file is removed.
+// bytes go to a new file in the same folder (a short hidden name beginning
+// with the target's), which is flushed to the disk and then renamed over the
+// target. On any failure before the rename the target is left byte for byte
+// as it was and the temporary file is removed.
 //
 // The replacement keeps the old file's permission bits (and its owner and
 // group where the process may set them). A path that is a symbolic link
 // replaces the file the link points to and keeps the link. Other hard links to
 // the old file keep the old content. A target that exists but cannot be
 // written (a read-only file) is refused, as is one that is no regular file.
-//
-// Returns an empty text on success, otherwise a short reason.
-std::string replaceFileContent(const std::string& path, const ContentSource& content);
+Replacement replaceFileContent(const std::string& path, const ContentSource& content);
 // The same with content that is already whole in memory.
-std::string replaceFileContent(const std::string& path, std::string_view content);
+Replacement replaceFileContent(const std::string& path, std::string_view content);
 
 }  // namespace quorlc

@@ -1,11 +1,61 @@
-#include "script/body_search.h"
-#include "format/byte_writer.h"
 #include <quorlc/compiled_script.h>
+
 #include "format/compression.h"
 #include "platform/file_replacement.h"
+#include "script/header_candidates.h"
 #include "script/header_encoder.h"
 
 namespace quorlc {
+namespace {
+
+// Why `script` may not be written at all, before anything is compressed; empty
+// when it may.
+std::string refusal(const CompiledScript& script, const SaveOptions& options) {
+  // Saving a partly read script would replace the file with what little was read.
+  if (script.loadState() != LoadState::Loaded && !options.writeAsRead)
+    return "the script did not load whole: " + script.loadFailure();
+  // Either would read back as another name or identity.
+  if (script.name().size() > 0xFF) return "name longer than 255 bytes";
+  if (script.id().size() != kScriptIdSize) return "identity is not 16 bytes long";
+  return {};
+}
+
+// Hands the file's bytes on to the real sink, and to the candidates that
+// start inside the header stream.
+class WatchedSink : public ContentSink {
+ public:
+  WatchedSink(ContentSink& sink, HeaderCandidates& candidates) : sink_(sink), candidates_(candidates) {}
+
+  bool write(std::string_view piece) override {
+    candidates_.feed(piece);
+    refused_ = !sink_.write(piece);
+    return !refused_;
+  }
+  bool refused() const { return refused_; }
+
+ private:
+  ContentSink& sink_;
+  HeaderCandidates& candidates_;
+  bool refused_ = false;
+};
+
+// Writes the two streams of the saved file into `sink`, the body compressed
+// as it goes. Returns an empty text when the file is complete or the sink
+// refused a piece (the sink knows why), otherwise why it cannot be written.
+std::string writeScriptFile(const CompiledScript& script, ContentSink& sink) {
+  std::string header;
+  if (!compressString(script.headerContent(), header)) return "compression failed";
+  HeaderCandidates candidates(header.size());
+  WatchedSink watched(sink, candidates);
+  if (!watched.write(header)) return {};
+  if (!compressInPieces(script.body(), watched)) return watched.refused() ? std::string() : "compression failed";
+  // The loader takes the first complete stream after offset 0 as the body. A
+  // name that holds a zlib stream stored verbatim would be taken instead.
+  if (candidates.hideTheBody()) return "the name would be read back as the body";
+  return {};
+}
+
+}  // namespace
 
 std::string CompiledScript::headerContent() const {
   // The saved flags always carry the type-present bit, so the type is written.
@@ -19,31 +69,21 @@ bool CompiledScript::writeChunk(std::string& file, std::string_view content) {
   return true;
 }
 
-SaveResult CompiledScript::toBytes(std::string& file) const {
-  // Either would read back as another name or identity.
-  if (name_.size() > 0xFF) return {false, "name longer than 255 bytes"};
-  if (id_.size() != kScriptIdSize) return {false, "identity is not 16 bytes long"};
-
+SaveResult CompiledScript::toBytes(std::string& file, const SaveOptions& options) const {
+  if (std::string reason = refusal(*this, options); !reason.empty()) return {false, std::move(reason)};
   std::string bytes;
-  if (!writeChunk(bytes, headerContent())) return {false, "compression failed"};
-  const std::size_t headerStreamSize = bytes.size();
-  if (!writeChunk(bytes, body_.view())) return {false, "compression failed"};
-  // The loader takes the first complete stream after offset 0 as the body. A
-  // name that holds a zlib stream stored verbatim would be taken instead.
-  if (findBodyStream(bytes, headerStreamSize).outcome != BodySearch::Outcome::NotFound)
-    return {false, "the name would be read back as the body"};
+  StringSink sink(bytes);
+  if (std::string reason = writeScriptFile(*this, sink); !reason.empty()) return {false, std::move(reason)};
   file = std::move(bytes);
-  return {true, {}};
+  return {true};
 }
 
-SaveResult CompiledScript::save(const std::string& path) const {
-  // Both streams are built before the file is touched, so a failure here
-  // leaves it as it was.
-  std::string file;
-  if (SaveResult built = toBytes(file); !built) return built;
-  std::string reason = replaceFileContent(path, file);
-  if (!reason.empty()) return {false, std::move(reason)};
-  return {true, {}};
+SaveResult CompiledScript::save(const std::string& path, const SaveOptions& options) const {
+  if (std::string reason = refusal(*this, options); !reason.empty()) return {false, std::move(reason)};
+  Replacement replaced =
+      replaceFileContent(path, [this](ContentSink& sink) { return writeScriptFile(*this, sink); });
+  if (!replaced.failure.empty()) return {false, std::move(replaced.failure)};
+  return {true, {}, std::move(replaced.warning)};
 }
 
 }  // namespace quorlc

@@ -49,10 +49,10 @@ HANDLE inheritableFile(const std::string& path, DWORD access, DWORD disposition)
 
 }  // namespace
 
-ToolRun runTool(const std::vector<std::string>& args, const ToolLimits& limits) {
+ToolRun runTool(const std::vector<std::string>& args, const ToolLimits& limits, ToolOutput output) {
   ToolRun run;
-  if (limits.fileSize || limits.addressSpace) {
-    ADD_FAILURE() << "resource limits exist only on POSIX systems";
+  if (limits.fileSize || limits.addressSpace || output != ToolOutput::Captured) {
+    ADD_FAILURE() << "resource limits and other outputs exist only on POSIX systems";
     return run;
   }
   TempDir capture;
@@ -97,7 +97,7 @@ ToolRun runTool(const std::vector<std::string>& args, const ToolLimits& limits) 
 
 #else
 
-ToolRun runTool(const std::vector<std::string>& args, const ToolLimits& limits) {
+ToolRun runTool(const std::vector<std::string>& args, const ToolLimits& limits, ToolOutput output) {
   TempDir capture;
   const std::string outPath = capture.file("stdout");
   const std::string errPath = capture.file("stderr");
@@ -108,15 +108,27 @@ ToolRun runTool(const std::vector<std::string>& args, const ToolLimits& limits) 
   argv.push_back(nullptr);
   struct sigaction defaultAction {};
   defaultAction.sa_handler = SIG_DFL;
+  // A pipe with no reader from the start: the tool's first write meets EPIPE.
+  int pipeEnds[2] = {-1, -1};
+  if (output == ToolOutput::ClosedPipe) {
+    if (::pipe(pipeEnds) != 0) {
+      ADD_FAILURE() << "pipe failed";
+      return {};
+    }
+    ::close(pipeEnds[0]);
+  }
 
   // Between fork and exec the child makes only async-signal-safe calls.
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = output == ToolOutput::ClosedPipe ? pipeEnds[1]
+                    : output == ToolOutput::DeviceFull ? ::open("/dev/full", O_WRONLY)
+                                                       : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
     ::sigaction(SIGXFSZ, &defaultAction, nullptr);
+    ::sigaction(SIGPIPE, &defaultAction, nullptr);
     if (limits.fileSize) {
       const rlimit limit{*limits.fileSize, *limits.fileSize};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
@@ -129,6 +141,7 @@ ToolRun runTool(const std::vector<std::string>& args, const ToolLimits& limits) 
     ::_exit(127);
   }
 
+  if (pipeEnds[1] >= 0) ::close(pipeEnds[1]);
   ToolRun run;
   if (pid < 0) {
     ADD_FAILURE() << "fork failed";
@@ -139,7 +152,7 @@ ToolRun runTool(const std::vector<std::string>& args, const ToolLimits& limits) 
   }
   if (WIFEXITED(raw)) run.exitStatus = WEXITSTATUS(raw);
   if (WIFSIGNALED(raw)) run.signal = WTERMSIG(raw);
-  run.out = readFile(outPath);
+  if (output == ToolOutput::Captured) run.out = readFile(outPath);
   run.err = readFile(errPath);
   return run;
 }

@@ -28,9 +28,18 @@ struct ToolLimits {
   std::optional<std::uint64_t> addressSpace{};
 };
 
+// Where the tool's standard output goes. Only POSIX systems have the others:
+// a run that asks for one on Windows fails the test.
+enum class ToolOutput {
+  Captured,    // into ToolRun::out
+  DeviceFull,  // /dev/full, where every write fails with ENOSPC
+  ClosedPipe,  // a pipe whose reading end is closed before the tool starts
+};
+
 // Runs the tool with `args` after the program name, with standard input from
-// the null device. On POSIX systems SIGXFSZ is at its default action, so the
-// tool has to ignore it itself.
-ToolRun runTool(const std::vector<std::string>& args, const ToolLimits& limits = {});
+// the null device. On POSIX systems SIGXFSZ and SIGPIPE are at their default
+// actions, so the tool has to ignore them itself.
+ToolRun runTool(const std::vector<std::string>& args, const ToolLimits& limits = {},
+                ToolOutput output = ToolOutput::Captured);
 
 }  // namespace quorlc::testing

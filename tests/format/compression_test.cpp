@@ -4,6 +4,8 @@
 #include <zlib.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 namespace quorlc {
 namespace {
@@ -111,6 +113,76 @@ TEST(CompressionTest, AnyStartingCapacityGivesTheSameContent) {
     ASSERT_TRUE(decompressString(compressed, output, capacity));
     EXPECT_EQ(output, content);
   }
+}
+
+// A sink that keeps what it is given, piece by piece, and refuses the piece
+// numbered `refuseAt` (from 0) and all after it.
+class PieceSink : public ContentSink {
+ public:
+  explicit PieceSink(std::size_t refuseAt = static_cast<std::size_t>(-1)) : refuseAt_(refuseAt) {}
+  bool write(std::string_view piece) override {
+    if (pieces.size() >= refuseAt_) return false;
+    pieces.emplace_back(piece);
+    return true;
+  }
+  std::string joined() const {
+    std::string all;
+    for (const std::string& piece : pieces) all += piece;
+    return all;
+  }
+  std::vector<std::string> pieces;
+
+ private:
+  std::size_t refuseAt_;
+};
+
+// The bytes of zlib's one-call compress(), which saved files always had.
+std::string oneCallCompress(const std::string& content) {
+  uLongf length = compressBound(static_cast<uLong>(content.size()));
+  std::string buffer(length, '\0');
+  EXPECT_EQ(compress(reinterpret_cast<Bytef*>(buffer.data()), &length, reinterpret_cast<const Bytef*>(content.data()),
+                     static_cast<uLong>(content.size())),
+            Z_OK);
+  buffer.resize(length);
+  return buffer;
+}
+
+TEST(CompressionTest, PiecesMakeTheBytesOfTheOneCallCompressor) {
+  std::string text;
+  while (text.size() < (3u << 20)) text += "waypoint " + std::to_string(text.size() % 977) + " retreat\n";
+  struct Case {
+    const char* name;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"a few bytes", "abc"},
+      {"noise of one piece", noise(60000, 11)},
+      {"noise of many pieces", noise(1 << 20, 12)},
+      {"text of 3 MiB", text},
+      {"16 MiB of zeros", std::string(16u << 20, '\0')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PieceSink sink;
+    ASSERT_TRUE(compressInPieces(c.content, sink));
+    EXPECT_EQ(sink.joined(), oneCallCompress(c.content));
+    for (const std::string& piece : sink.pieces) {
+      EXPECT_FALSE(piece.empty());
+      EXPECT_LE(piece.size(), kCompressedPieceSize);
+    }
+    std::string whole;
+    ASSERT_TRUE(compressString(c.content, whole));
+    EXPECT_EQ(whole, sink.joined());
+  }
+}
+
+TEST(CompressionTest, StopsAtThePieceTheSinkRefuses) {
+  const std::string content = noise(1 << 20, 13);
+  PieceSink sink(2);
+  EXPECT_FALSE(compressInPieces(content, sink));
+  ASSERT_EQ(sink.pieces.size(), 2u);
+  EXPECT_EQ(sink.joined(), oneCallCompress(content).substr(0, 2 * kCompressedPieceSize));
 }
 
 // The one-call decoder retried with doubling buffers: the behaviour the

@@ -169,7 +169,7 @@ TEST_F(WindowsFileReplacementTest, EveryOutcomeOfReplaceFileLeavesTheContentFind
     injected.leaves = c.leaves;
     injected.refusedMoves = c.refusedMoves;
 
-    const std::string reason = replaceFileContent(target_.string(), kNew);
+    const std::string reason = replaceFileContent(target_.string(), kNew).failure;
 
     EXPECT_EQ(targetContent(), c.target);
     std::string named;
@@ -215,7 +215,7 @@ TEST_F(WindowsFileReplacementTest, FailuresBeforeTheSwapLeaveTheTargetAndNoOther
     fs::remove(target_);
     if (c.targetExists) testing::writeFile(target_, kOld);
     injected = c.injection;
-    EXPECT_EQ(replaceFileContent(target_.string(), kNew), c.reason);
+    EXPECT_EQ(replaceFileContent(target_.string(), kNew).failure, c.reason);
     EXPECT_EQ(targetContent(), c.targetExists ? std::optional<std::string>(kOld) : std::nullopt);
     EXPECT_TRUE(others().empty());
   }
@@ -224,7 +224,7 @@ TEST_F(WindowsFileReplacementTest, FailuresBeforeTheSwapLeaveTheTargetAndNoOther
 TEST_F(WindowsFileReplacementTest, ATakenTemporaryNameIsPassedOver) {
   testing::writeFile(target_, kOld);
   injected.collisions = 3;
-  EXPECT_EQ(replaceFileContent(target_.string(), kNew), "");
+  EXPECT_EQ(replaceFileContent(target_.string(), kNew).failure, "");
   EXPECT_EQ(targetContent(), kNew);
   EXPECT_TRUE(others().empty());
 }

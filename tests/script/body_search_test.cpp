@@ -17,6 +17,7 @@ namespace {
 using namespace std::string_literals;
 using testing::BodyFields;
 using testing::compressed;
+using testing::storedBlockJunk;
 
 // A zlib stream of `size` zero bytes whose checksum is wrong: every byte of
 // it decodes before the candidate fails.
@@ -24,14 +25,6 @@ std::string failingStreamOf(std::size_t size) {
   std::string bytes = compressed(std::string(size, '\0'));
   bytes.back() ^= 0x01;
   return bytes;
-}
-
-// The 10-byte unit that starts a chain of stored blocks at each of its 0x78s.
-std::string storedBlockJunk(std::size_t size) {
-  const std::string unit = "\x78\x01\x00\xFF\xFF\x00\x00\x00\x00\x00"s;
-  std::string junk;
-  while (junk.size() < size) junk += unit;
-  return junk;
 }
 
 TEST(BodySearchTest, FailedCandidatesWithinTheBudgetKeepTheExactAnswer) {

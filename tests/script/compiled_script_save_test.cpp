@@ -117,10 +117,29 @@ TEST_F(SaveTest, WritesTheHeaderFromNameTypeAndIdentity) {
   }
 }
 
-TEST_F(SaveTest, ScriptThatDidNotLoadSavesAnEmptyBody) {
+TEST_F(SaveTest, ScriptThatDidNotLoadIsRefusedUnlessWrittenAsRead) {
+  // Cut short by three bytes, the body stream no longer decodes: header only.
+  const std::string path = writeScript("cut.bin");
+  std::string cut = readFile(path);
+  cut.resize(cut.size() - 3);
+  writeFile(path, cut);
+  CompiledScript headerOnly(path);
+  ASSERT_EQ(headerOnly.loadState(), LoadState::HeaderOnly);
+  headerOnly.setId(kId);
+  const SaveResult saved = headerOnly.save(path);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(saved.reason, "the script did not load whole: no body stream after the header");
+  std::string bytes = "unchanged";
+  EXPECT_EQ(headerOnly.toBytes(bytes).reason, saved.reason);
+  EXPECT_EQ(bytes, "unchanged");
+  EXPECT_EQ(readFile(path), cut);
+  EXPECT_EQ(strayFiles(dir_.path(), {"cut.bin"}), std::vector<std::string>{});
+
   CompiledScript script(dir_.file("nothing-here.bin"));
   script.setId(kId);
-  ASSERT_TRUE(script.save(dir_.file("new.bin")));
+  EXPECT_FALSE(script.save(dir_.file("new.bin")));
+  EXPECT_FALSE(fs::exists(dir_.path() / "new.bin"));
+  ASSERT_TRUE(script.save(dir_.file("new.bin"), SaveOptions{.writeAsRead = true}));
   const auto [header, body] = streamsOf(readFile(dir_.file("new.bin")));
   EXPECT_EQ(header, "\xFF\xA1\xD0\x39\x00\x00\x00\x00\x00"s + kId);
   EXPECT_EQ(body, "");
@@ -213,6 +232,38 @@ TEST_F(SaveTest, FailuresLeaveTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(readFile(source), before);
   EXPECT_TRUE(fs::is_empty(dir_.path() / "a-folder"));
   EXPECT_EQ(strayFiles(dir_.path(), {"source.bin", "plain-file", "a-folder"}), std::vector<std::string>{});
+}
+
+TEST_F(SaveTest, NamesUpToTheFileSystemsLimitSave) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a whole path there is held to 260 characters unless long paths are enabled";
+#endif
+  std::string accented;  // 127 two-byte characters and one more byte: 255 bytes
+  while (accented.size() < 254) accented += "\xC3\xA9";
+  accented += 'x';
+  struct Case {
+    const char* name;
+    std::string fileName;
+  };
+  const Case cases[] = {
+      {"one byte", "a"},
+      {"247 bytes", std::string(243, 'n') + ".qcs"},
+      {"248 bytes", std::string(244, 'n') + ".qcs"},
+      {"255 bytes", std::string(251, 'n') + ".qcs"},
+      {"255 bytes of two-byte characters", accented},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = writeScript(c.fileName);
+    CompiledScript script(path);
+    ASSERT_EQ(script.loadState(), LoadState::Loaded);
+    script.setId(kId);
+    const SaveResult saved = script.save(path);
+    EXPECT_TRUE(saved) << saved.reason;
+    EXPECT_EQ(CompiledScript(path).id(), kId);
+    EXPECT_EQ(testing::entriesOf(dir_.path()), std::vector<std::string>{c.fileName});
+    fs::remove(path);
+  }
 }
 
 // On Windows the permissions below set the read-only attribute.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -29,11 +30,31 @@ std::string scriptFile(const HeaderFields& header, const BodyFields& body, const
   return compressed(headerContent(header)) + between + compressed(bodyContent(body)) + after;
 }
 
+std::string noise(std::size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  for (char& b : bytes) b = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+  return bytes;
+}
+
+std::string storedBlockJunk(std::size_t size) {
+  const std::string unit("\x78\x01\x00\xFF\xFF\x00\x00\x00\x00\x00", 10);
+  std::string junk;
+  while (junk.size() < size) junk += unit;
+  return junk;
+}
+
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+std::vector<std::string> entriesOf(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "script/body_encoder.h"
 #include <quorlc/compiled_script.h>
@@ -31,7 +32,15 @@ std::string compressed(const std::string& content);
 std::string scriptFile(const HeaderFields& header, const BodyFields& body, const std::string& between = {},
                        const std::string& after = {});
 
+// `size` deterministic bytes that compress poorly.
+std::string noise(std::size_t size, unsigned seed);
+// `size` bytes of a 10-byte unit that starts, at each of its 0x78s, a zlib
+// stream of stored blocks that runs on to the end of the junk.
+std::string storedBlockJunk(std::size_t size);
+
 std::string readFile(const std::filesystem::path& path);
+// The names of the entries in `folder`, sorted.
+std::vector<std::string> entriesOf(const std::filesystem::path& folder);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
 // A fresh folder under the system's temporary folder, removed with its
