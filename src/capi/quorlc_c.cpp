@@ -17,7 +17,6 @@
 #include "capi/guarded_call.h"
 #include "capi/known_id_options.h"
 #include "capi/last_error.h"
-#include "capi/save_refusal.h"
 #include "capi/script_handle.h"
 
 namespace quorlc {
@@ -54,10 +53,15 @@ quorlc_status startText(std::string_view function, const quorlc_script* script, 
 quorlc_status checkSave(std::string_view function, const quorlc_script& script, unsigned flags) {
   if ((flags & ~unsigned{QUORLC_SAVE_AS_READ}) != 0)
     return failWith(QUORLC_ERROR_ARGUMENT, std::string(function) + ": unknown flags");
-  if (std::string refusal = saveRefusal(script.script, flags); !refusal.empty())
-    return failWith(QUORLC_ERROR_REFUSED, refusal);
+  // The library refuses such a script too; asking first gives the refusal its own status.
+  if (script.script.loadState() != LoadState::Loaded && (flags & QUORLC_SAVE_AS_READ) == 0)
+    return failWith(QUORLC_ERROR_REFUSED, script.script.path() + ": not a complete compiled script (" +
+                                              script.script.loadFailure() +
+                                              "); not saved unless asked to write what was read");
   return QUORLC_OK;
 }
+
+SaveOptions saveOptions(unsigned flags) { return {.writeAsRead = (flags & QUORLC_SAVE_AS_READ) != 0}; }
 
 // Hands `text` to the caller; `length` is optional.
 void giveText(std::string_view text, char** out, std::size_t* length) {
@@ -170,7 +174,7 @@ quorlc_status quorlc_save(const quorlc_script* script, const char* path, unsigne
     if (script == nullptr) return noArgument("quorlc_save", "script");
     if (const quorlc_status status = checkSave("quorlc_save", *script, flags); status != QUORLC_OK) return status;
     const std::string target = path == nullptr ? script->script.path() : std::string(path);
-    const SaveResult saved = script->script.save(target);
+    const SaveResult saved = script->script.save(target, saveOptions(flags));
     if (!saved) return failWith(QUORLC_ERROR_SAVE, target + ": cannot save: " + saved.reason);
     return QUORLC_OK;
   });
@@ -185,7 +189,7 @@ quorlc_status quorlc_save_bytes(const quorlc_script* script, unsigned flags, voi
     if (script == nullptr) return noArgument("quorlc_save_bytes", "script");
     if (const quorlc_status status = checkSave("quorlc_save_bytes", *script, flags); status != QUORLC_OK) return status;
     std::string file;
-    if (const SaveResult built = script->script.toBytes(file); !built)
+    if (const SaveResult built = script->script.toBytes(file, saveOptions(flags)); !built)
       return failWith(QUORLC_ERROR_SAVE, script->script.path() + ": cannot save: " + built.reason);
     *bytes = copyForCaller(file);
     *size = file.size();
