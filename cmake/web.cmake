@@ -15,8 +15,10 @@ add_link_options(-fexceptions)
 # Debian's own node looks unless told.
 set(QUORLC_NODE_MODULES /usr/share/nodejs CACHE PATH "Where node finds acorn for emcc")
 # The most memory the page's WebAssembly may take; past it a load or a listing
-# fails with "out of memory" rather than taking the tab down.
-set(QUORLC_WEB_MEMORY_LIMIT 2GB CACHE STRING "Largest WebAssembly memory of the page")
+# fails with "out of memory" rather than taking the tab down. A decompression
+# bomb of 256 MiB already needs more to load.
+set(QUORLC_WEB_MEMORY_MIB 1024 CACHE STRING "Largest WebAssembly memory of the page, in MiB")
+math(EXPR web_memory_bytes "${QUORLC_WEB_MEMORY_MIB} * 1048576")
 find_program(QUORLC_NODE node REQUIRED)
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${QUORLC_NODE_MODULES})
 
@@ -36,7 +38,7 @@ set(web_page ${PROJECT_BINARY_DIR}/quorlc-inspector.html)
 add_custom_command(OUTPUT ${web_module}
   COMMAND ${CMAKE_CXX_LINKER_LAUNCHER} ${CMAKE_CXX_COMPILER} -O3 -fexceptions
     -sENVIRONMENT=worker -sMODULARIZE=1 -sEXPORT_NAME=createQuorlcModule -sSINGLE_FILE=1 -sWASM_ASYNC_COMPILATION=0
-    -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=${QUORLC_WEB_MEMORY_LIMIT}
+    -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=${web_memory_bytes}
     -sEXPORTED_FUNCTIONS=${web_exports} -sEXPORTED_RUNTIME_METHODS=HEAPU8,HEAPU32,UTF8ToString
     $<TARGET_FILE:quorlc> $<TARGET_FILE:quorlc_zlib> -o ${web_module}
   DEPENDS quorlc quorlc_zlib
@@ -46,7 +48,7 @@ add_custom_command(OUTPUT ${web_module}
 file(GLOB web_page_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/page/*)
 add_custom_command(OUTPUT ${web_page}
   COMMAND ${QUORLC_NODE} ${PROJECT_SOURCE_DIR}/web/build-page.mjs
-    ${PROJECT_SOURCE_DIR}/web/page ${web_module} ${web_page}
+    ${PROJECT_SOURCE_DIR}/web/page ${web_module} ${web_memory_bytes} ${web_page}
   DEPENDS ${PROJECT_SOURCE_DIR}/web/build-page.mjs ${web_page_sources} ${web_module}
   COMMENT "Writing quorlc-inspector.html"
   VERBATIM)

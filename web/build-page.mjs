@@ -3,19 +3,23 @@
 // wasm is already inside it) all inline. The Content-Security-Policy allows
 // exactly these inline parts, by their hashes, and no request of any kind.
 //
-//   node build-page.mjs PAGE_FOLDER MODULE_JS OUTPUT_HTML
+//   node build-page.mjs PAGE_FOLDER MODULE_JS MEMORY_LIMIT_BYTES OUTPUT_HTML
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-const [pageFolder, modulePath, outputPath] = process.argv.slice(2);
+const [pageFolder, modulePath, memoryLimit, outputPath] = process.argv.slice(2);
 if (!outputPath) {
-  console.error('usage: node build-page.mjs PAGE_FOLDER MODULE_JS OUTPUT_HTML');
+  console.error('usage: node build-page.mjs PAGE_FOLDER MODULE_JS MEMORY_LIMIT_BYTES OUTPUT_HTML');
   process.exit(2);
 }
 
+// The limit the module was linked with, as the page names it.
+const mebibytes = Number(memoryLimit) / 1048576;
+const limitText = mebibytes % 1024 === 0 ? `${mebibytes / 1024} GiB` : `${mebibytes} MiB`;
+
 const read = (path) => readFileSync(path, 'utf8');
-const template = read(join(pageFolder, 'inspector.html'));
+const template = read(join(pageFolder, 'inspector.html')).split('@MEMORY_LIMIT@').join(limitText);
 const style = read(join(pageFolder, 'inspector.css'));
 const script = read(join(pageFolder, 'inspector.js'));
 const worker = `${read(modulePath)}\n${read(join(pageFolder, 'worker.js'))}`;

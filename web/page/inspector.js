@@ -56,7 +56,7 @@ class Library {
   receive(reply) {
     if (reply.kind === 'ready') {
       this.ready = true;
-      this.onReady(reply.version);
+      this.onReady(reply);
       this.pump();
       return;
     }
@@ -101,6 +101,8 @@ class Library {
 let entries = [];
 let selected = null;
 let library = null;
+// The setting options, in the usage text's order, from the library.
+let options = [];
 
 function chooseFiles(files) {
   entries = Array.from(files, (file) => ({
@@ -230,6 +232,7 @@ function renderDetails() {
   $('report').textContent = info ? info.report : '';
   $('warning').textContent = info && !info.loaded ? `warning: ${entry.file.name}: ${info.failure}` : '';
   $('failure').textContent = entry.state === 'failed' ? `error: ${entry.file.name}: ${entry.reason}` : '';
+  $('limit').hidden = !(entry.state === 'failed' && entry.reason === 'out of memory');
   $('id').textContent = info ? info.idText || '(none)' : '';
   $('hexid').textContent = info ? info.idHex || '(none)' : '';
   $('save-status').textContent = '';
@@ -242,7 +245,7 @@ function renderRoles() {
   const entry = selected;
   const select = $('role');
   const chosen = select.value;
-  const roles = entry.roles || [];
+  const roles = entry.roles || options.map((option) => ({ option, id: '' }));
   select.replaceChildren(...roles.map(({ option, id }) => {
     const item = document.createElement('option');
     item.value = option;
@@ -318,6 +321,7 @@ function renderListing() {
     full.dataset.omitted = String(bytes.length);
   }
   $('listing-error').textContent = listing && listing.error ? `error: ${selected.file.name}: ${listing.error}` : '';
+  $('listing-limit').hidden = !(listing && listing.error.endsWith('out of memory'));
   $('listing-info').textContent = listing
     ? `${view.lines().toLocaleString('en')} lines, ${sizeText(bytes.length)}`
     : selected && selected.state !== 'failed' ? 'making the listing …' : '';
@@ -368,8 +372,12 @@ function saveListing() {
 // ---- wiring -------------------------------------------------------------------
 
 function setUp() {
-  library = new Library($('worker-source').textContent, (version) => {
-    $('version').textContent = `library ${version}`;
+  library = new Library($('worker-source').textContent, (ready) => {
+    $('version').textContent = `library ${ready.version}`;
+    if (options.length === 0) {
+      options = ready.options;
+      if (selected) renderRoles();
+    }
     document.body.dataset.ready = 'true';
   });
   $('file').addEventListener('change', (event) => {

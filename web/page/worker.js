@@ -183,7 +183,7 @@ async function inspect(lib, id, file) {
     const starts = lineStarts(listing.bytes);
     post({ id, kind: 'listing', bytes: listing.bytes, starts, error: listing.error },
       [listing.bytes.buffer, starts.buffer]);
-    post({ id, kind: 'roles', roles: loaded ? roleIds(lib, script) : options(lib).map((option) => ({ option, id: '' })) });
+    if (loaded) post({ id, kind: 'roles', roles: roleIds(lib, script) });
   } finally {
     lib._quorlc_close(script);
   }
@@ -226,5 +226,5 @@ self.onmessage = async (event) => {
   }
 };
 
-library.then((lib) => post({ kind: 'ready', version: lib.UTF8ToString(lib._quorlc_version()) }),
+library.then((lib) => post({ kind: 'ready', version: lib.UTF8ToString(lib._quorlc_version()), options: options(lib) }),
   (error) => post({ kind: 'broken', reason: String(error && error.message ? error.message : error) }));
