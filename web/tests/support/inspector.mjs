@@ -68,7 +68,7 @@ export function textOf(page, selector) {
 // Runs the command-line tool in `cwd`; stdout as text (for comparing with the
 // page, which decodes it as UTF-8 too) and stderr.
 export function runTool(args, cwd) {
-  const result = spawnSync(toolPath, args, { cwd, encoding: 'utf8' });
+  const result = spawnSync(toolPath, args, { cwd, encoding: 'utf8', maxBuffer: 1 << 30 });
   if (result.error) throw result.error;
   return { stdout: result.stdout, stderr: result.stderr, status: result.status };
 }
