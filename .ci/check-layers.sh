@@ -22,6 +22,7 @@ declare -A public=(
   [id_text]=identity [known_script_ids]=identity
   [listing_printer]=listing
   [header_report]=report [script_type_name]=report
+  [quorlc]=capi
 )
 
 status=0
@@ -35,7 +36,7 @@ for file in src/*/*.h src/*/*.cpp; do
       quorlc/*)
         name=${included#quorlc/}; name=${name%.h}
         to=${public[$name]:-}
-        [ -n "$to" ] || continue  # version, export and C headers sit below every layer
+        [ -n "$to" ] || continue  # the generated version and export headers sit below every layer
         ;;
       *) to=${included%%/*} ;;
     esac

@@ -5,7 +5,10 @@
 # #include <quorlc/compiled_script.h>.
 #
 # Components: `runtime` is what a user runs (the tool, README, LICENSE, the
-# manual page); `development` is the library, its headers and the package files.
+# manual page) and what another tool loads: the shared library with the C
+# header and the two headers it includes (and on Windows the DLL's import
+# library); `development` is the library of the CMake package, the C++
+# headers and the package files.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -20,12 +23,9 @@ else()
   set(QUORLC_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/quorlc-script)
 endif()
 
-add_library(quorlc::quorlc ALIAS quorlc)
-# Consumers compile the installed headers, which need C++20.
-target_compile_features(quorlc PUBLIC cxx_std_20)
 if(QUORLC_SANITIZE)
-  # A sanitized static library needs the sanitizer runtime in whatever links it.
-  target_link_options(quorlc INTERFACE -fsanitize=address,undefined)
+  # A sanitized library needs the sanitizer runtime in whatever links it.
+  target_link_options(quorlc_library INTERFACE -fsanitize=address,undefined)
 endif()
 
 if(TARGET quorlc-script)
@@ -39,12 +39,29 @@ if(NOT WIN32)
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
 endif()
 
-install(TARGETS quorlc EXPORT quorlcTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The shared library sits beside the tool on Windows, where a DLL is found.
+set(shared_destinations
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
+  RUNTIME DESTINATION ${QUORLC_INSTALL_TOOLDIR} COMPONENT runtime
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime)
+if(QUORLC_LIBRARY_TYPE STREQUAL "SHARED_LIBRARY")
+  install(TARGETS quorlc_library EXPORT quorlcTargets ${shared_destinations}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+else()
+  install(TARGETS quorlc_library EXPORT quorlcTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  if(TARGET quorlc_shared)
+    install(TARGETS quorlc_shared ${shared_destinations})
+  endif()
+endif()
+
 # Only the public headers; the internal ones under src/ stay in this tree.
 install(DIRECTORY include/quorlc DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development
-  FILES_MATCHING PATTERN "*.h")
+  FILES_MATCHING PATTERN "*.h" PATTERN "quorlc.h" EXCLUDE)
+install(FILES include/quorlc/quorlc.h ${QUORLC_GENERATED_INCLUDE_DIR}/quorlc/export.h
+  ${QUORLC_GENERATED_INCLUDE_DIR}/quorlc/version.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorlc COMPONENT runtime)
 
 install(EXPORT quorlcTargets NAMESPACE quorlc:: DESTINATION ${QUORLC_INSTALL_CMAKEDIR}
   COMPONENT development)

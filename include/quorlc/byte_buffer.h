@@ -5,13 +5,15 @@
 #include <memory>
 #include <string_view>
 
+#include <quorlc/export.h>
+
 namespace quorlc {
 
 // A growable array of bytes for large decoded content. Room that is added is
 // not filled first, and growth goes through realloc, which for large blocks
 // can move the memory's pages instead of copying its bytes, so decoding into
 // it touches each byte once. Copies are deep; a moved-from buffer is empty.
-class ByteBuffer {
+class QUORLC_EXPORT ByteBuffer {
  public:
   ByteBuffer() = default;
   explicit ByteBuffer(std::string_view bytes);

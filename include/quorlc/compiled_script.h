@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <quorlc/byte_buffer.h>
+#include <quorlc/export.h>
 #include <quorlc/sorted_table.h>
 
 namespace quorlc {
@@ -57,7 +58,7 @@ struct SaveResult {
 // The in-memory model of one compiled script file: a header stream (flags,
 // name, type code, identity) followed by a body stream (memory sizes, tables,
 // machine code). Every text is a byte string that may hold any byte.
-class CompiledScript {
+class QUORLC_EXPORT CompiledScript {
  public:
   static constexpr std::uint32_t kTypePresentFlag = 0x10000000;
   static constexpr std::uint32_t kSavedMagicFlags = 0x39D0A1FF;

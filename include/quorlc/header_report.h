@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include <quorlc/compiled_script.h>
+#include <quorlc/export.h>
 
 namespace quorlc {
 
@@ -10,6 +11,6 @@ namespace quorlc {
 // name, type, identity and global memory size, then the read-only memory with
 // backslash escapes. A script that did not load whole is reported from what
 // was read; the rest shows its initial values.
-void printHeaderReport(const CompiledScript& script, std::ostream& out);
+QUORLC_EXPORT void printHeaderReport(const CompiledScript& script, std::ostream& out);
 
 }  // namespace quorlc

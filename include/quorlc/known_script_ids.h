@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include <quorlc/compiled_script.h>
+#include <quorlc/export.h>
 
 namespace quorlc {
 
@@ -65,15 +66,15 @@ static_assert(std::count_if(kKnownScriptIds.begin(), kKnownScriptIds.end(), [](c
 
 // The entry whose option is exactly `option` (case-sensitive, whole text), or
 // nullptr when no entry has that option.
-const KnownScriptId* findKnownScriptId(std::string_view option);
+QUORLC_EXPORT const KnownScriptId* findKnownScriptId(std::string_view option);
 
 // Replaces the script's identity, whatever its length, with the entry's bytes.
 // Nothing else changes and nothing is saved.
-void setScriptId(CompiledScript& script, const KnownScriptId& entry);
+QUORLC_EXPORT void setScriptId(CompiledScript& script, const KnownScriptId& entry);
 
 // Overwrites a 16-byte identity with the low bytes of 16 successive std::rand
 // draws; the generator is never seeded, so a fresh process always makes the
 // same identity first. An identity of any other length is left alone.
-void randomizeScriptId(CompiledScript& script);
+QUORLC_EXPORT void randomizeScriptId(CompiledScript& script);
 
 }  // namespace quorlc

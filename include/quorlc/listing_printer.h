@@ -4,6 +4,7 @@
 #include <string>
 
 #include <quorlc/compiled_script.h>
+#include <quorlc/export.h>
 
 namespace quorlc {
 
@@ -12,7 +13,7 @@ namespace quorlc {
 // for each state, command and event that begins at an instruction, and a
 // function comment on an instruction whose operand refers to one. Writes
 // nothing itself; the first request builds the process-wide Assembler.
-class ListingPrinter {
+class QUORLC_EXPORT ListingPrinter {
  public:
   // A listing and, when decoding had to stop, why.
   struct Result {

@@ -11,8 +11,10 @@
  *   once; one handle may be read (the functions taking a const handle) from
  *   several threads at once, but not changed while another thread uses it.
  * - Texts may hold any byte, zero included, so they come as a pointer and a
- *   length. A pointer returned for a const handle stays valid until the
- *   handle is changed or closed; the caller does not free it.
+ *   length (a `length` argument may be NULL; every text is also followed by
+ *   a zero byte). A pointer returned for a const handle stays valid until
+ *   the handle is changed or closed; the caller does not free it. Given a
+ *   NULL handle, these functions return zero or an empty text.
  * - Memory the caller owns (texts made on request, saved bytes) is released
  *   with quorlc_free, and only with it.
  */
@@ -67,8 +69,9 @@ QUORLC_EXPORT const char* quorlc_last_error(void);
  * file that does not load whole still gives a handle (see quorlc_load_state);
  * only a null argument or lack of memory fail, with *script set to NULL. */
 QUORLC_EXPORT quorlc_status quorlc_open(const char* path, quorlc_script** script);
-/* The same for a file already in memory: `size` bytes at `bytes`, recorded
- * under `path` (which is only recorded, never opened). */
+/* The same for a file already in memory: `size` bytes at `bytes` (which may
+ * be NULL when `size` is 0), recorded under `path` (which is only recorded,
+ * never opened). */
 QUORLC_EXPORT quorlc_status quorlc_open_bytes(const char* path, const void* bytes, size_t size,
                                               quorlc_script** script);
 /* Releases the handle and everything it handed out; NULL is ignored. */

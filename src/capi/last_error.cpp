@@ -1,0 +1,31 @@
+#include "capi/last_error.h"
+
+#include <string>
+
+namespace quorlc {
+namespace {
+
+struct LastError {
+  std::string text;
+  const char* shown = "";
+};
+
+thread_local LastError threadError;
+
+}  // namespace
+
+const char* lastError() noexcept { return threadError.shown; }
+
+void setLastError(std::string_view message) noexcept {
+  try {
+    threadError.text.assign(message);
+    threadError.shown = threadError.text.c_str();
+  } catch (...) {
+    // Only the allocation can fail; this text needs none.
+    threadError.shown = "out of memory";
+  }
+}
+
+void clearLastError() noexcept { threadError.shown = ""; }
+
+}  // namespace quorlc
