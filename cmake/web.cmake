@@ -1,7 +1,19 @@
 # The WebAssembly build (the `web` preset, with emscripten's toolchain file):
 # the library compiled to wasm behind its C interface, and the one-file page
 # quorlc-inspector.html that carries it.
+
+# Every other build puts the page that the web build made into its release
+# package: beside the tool on Windows, in share/quorlc-script/ elsewhere. It
+# is taken when it exists at install time, so build the web preset first.
 if(NOT EMSCRIPTEN)
+  set(QUORLC_INSPECTOR_PAGE ${PROJECT_SOURCE_DIR}/build/web/quorlc-inspector.html CACHE FILEPATH
+    "The page that the packages carry, when it has been built")
+  if(WIN32)
+    set(page_destination .)
+  else()
+    set(page_destination ${CMAKE_INSTALL_DATADIR}/quorlc-script)
+  endif()
+  install(FILES ${QUORLC_INSPECTOR_PAGE} DESTINATION ${page_destination} COMPONENT runtime OPTIONAL)
   return()
 endif()
 
