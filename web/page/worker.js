@@ -7,7 +7,7 @@
 'use strict';
 
 const kRecycleSize = 256 * 1024 * 1024;
-const kChunkProgressBytes = 1024 * 1024;
+const kReadSlice = 4 * 1024 * 1024;
 const QUORLC_OK = 0;
 const QUORLC_ERROR_NO_MEMORY = 2;
 const QUORLC_ERROR_LISTING = 5;
@@ -79,25 +79,25 @@ async function openFile(lib, id, file) {
   const bytes = lib._malloc(Math.max(size, 1));
   if (!bytes) throw new LibraryError('out of memory');
   try {
-    const reader = file.stream().getReader();
-    let offset = 0;
-    let reported = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      if (offset + value.length > size) throw new LibraryError('the file changed while it was read');
-      lib.HEAPU8.set(value, bytes + offset);
-      offset += value.length;
-      if (offset - reported >= kChunkProgressBytes) {
-        reported = offset;
-        post({ id, kind: 'progress', stage: 'reading', done: offset, total: size });
+    // Slices of a few MiB: few enough to cost nothing, enough to show progress.
+    for (let offset = 0; offset < size; offset += kReadSlice) {
+      let slice;
+      try {
+        slice = new Uint8Array(await file.slice(offset, offset + kReadSlice).arrayBuffer());
+      } catch (error) {
+        throw new LibraryError(`cannot be read: ${error.message}`);
       }
+      if (slice.length !== Math.min(kReadSlice, size - offset)) {
+        throw new LibraryError('cannot be read: the file changed while it was read');
+      }
+      lib.HEAPU8.set(slice, bytes + offset);
+      post({ id, kind: 'progress', stage: 'reading', done: offset + slice.length, total: size });
     }
     post({ id, kind: 'progress', stage: 'loading', done: 0, total: 0 });
     const name = utf8Bytes(lib, file.name);
     try {
       return withSlots(lib, 1, (scriptSlot) => {
-        const status = lib._quorlc_open_bytes(name, bytes, offset, scriptSlot);
+        const status = lib._quorlc_open_bytes(name, bytes, size, scriptSlot);
         if (status !== QUORLC_OK) throw new LibraryError(lastError(lib, status));
         return lib.HEAPU32[scriptSlot >>> 2];
       });
