@@ -322,9 +322,10 @@ function renderListing() {
   }
   $('listing-error').textContent = listing && listing.error ? `error: ${selected.file.name}: ${listing.error}` : '';
   $('listing-limit').hidden = !(listing && listing.error.endsWith('out of memory'));
-  $('listing-info').textContent = listing
-    ? `${view.lines().toLocaleString('en')} lines, ${sizeText(bytes.length)}`
-    : selected && selected.state !== 'failed' ? 'making the listing …' : '';
+  let info = '';
+  if (!listing) info = selected && selected.state !== 'failed' ? 'making the listing …' : '';
+  else if (bytes.length > 0 || !listing.error) info = `${view.lines().toLocaleString('en')} lines, ${sizeText(bytes.length)}`;
+  $('listing-info').textContent = info;
   $('save-listing').disabled = !listing;
   $('listing-view').scrollTop = 0;
   $('listing-spacer').style.height = `${Math.min(view.lines() * lineHeight(), kMaxScrollHeight)}px`;
