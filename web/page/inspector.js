@@ -83,6 +83,20 @@ class Library {
     this.pump();
   }
 
+  // Drops every request, the running one included, by replacing the worker:
+  // the library cannot be interrupted otherwise. Their promises settle with
+  // a 'cancelled' reply.
+  cancelAll() {
+    const dropped = this.running ? [this.running, ...this.queue] : this.queue;
+    this.running = null;
+    this.queue = [];
+    if (dropped.length === 0) return;
+    this.worker.terminate();
+    this.ready = false;
+    this.start();
+    for (const job of dropped) job.resolve({ id: job.message.id, kind: 'cancelled' });
+  }
+
   // The worker died: the running request fails, and a new worker takes the queue.
   fail(reason) {
     if (this.running) {
@@ -104,7 +118,9 @@ let library = null;
 // The setting options, in the usage text's order, from the library.
 let options = [];
 
+// A new choice replaces the files shown, and the work on the old ones stops.
 function chooseFiles(files) {
+  library.cancelAll();
   entries = Array.from(files, (file) => ({
     file, state: 'waiting', info: null, listing: null, roles: null, reason: '', progress: null,
   }));
@@ -134,6 +150,7 @@ async function inspect(entry) {
       if (entry === selected) renderRoles();
     }
   });
+  if (reply.kind === 'cancelled') return;
   entry.progress = null;
   entry.state = reply.kind === 'done' ? 'done' : 'failed';
   entry.reason = reply.reason || '';
@@ -243,19 +260,19 @@ function renderDetails() {
 
 function renderRoles() {
   const entry = selected;
-  const select = $('role');
-  const chosen = select.value;
+  const picker = $('role');
+  const chosen = picker.value;
   const roles = entry.roles || options.map((option) => ({ option, id: '' }));
-  select.replaceChildren(...roles.map(({ option, id }) => {
+  picker.replaceChildren(...roles.map(({ option, id }) => {
     const item = document.createElement('option');
     item.value = option;
     item.textContent = id ? `${option}  (${id})` : option;
     return item;
   }));
-  if (roles.some((role) => role.option === chosen)) select.value = chosen;
+  if (roles.some((role) => role.option === chosen)) picker.value = chosen;
   const loaded = Boolean(entry.info && entry.info.loaded);
-  select.disabled = !loaded;
-  $('save').disabled = !loaded || entry.state !== 'done';
+  picker.disabled = !loaded;
+  $('save').disabled = !loaded || entry.state !== 'done' || Boolean(entry.saving);
   if (entry.info && !loaded) {
     $('save-status').textContent = `error: ${entry.file.name}: not a complete compiled script; identity not changed`;
   }
@@ -264,27 +281,32 @@ function renderRoles() {
 async function saveWithRole() {
   const entry = selected;
   const option = $('role').value;
-  const status = $('save-status');
+  const refusal = `error: ${entry.file.name}: not a complete compiled script; identity not changed`;
+  // Shown only while the file is the one in view.
+  const tell = (text) => {
+    if (entry === selected) $('save-status').textContent = text;
+  };
   if (!entry.info || !entry.info.loaded) {
-    status.textContent = `error: ${entry.file.name}: not a complete compiled script; identity not changed`;
+    tell(refusal);
     return;
   }
-  $('save').disabled = true;
-  status.textContent = `Saving ${entry.file.name} with ${option} …`;
+  entry.saving = true;
+  renderRoles();
+  tell(`Saving ${entry.file.name} with ${option} …`);
   let saved = null;
   const reply = await library.request({ kind: 'save', file: entry.file, option }, (message) => {
     if (message.kind === 'saved') saved = message.bytes;
-    if (message.kind === 'refused') {
-      status.textContent = `error: ${entry.file.name}: not a complete compiled script; identity not changed`;
-    }
+    if (message.kind === 'refused') tell(refusal);
   });
-  if (reply.kind === 'failed') status.textContent = `error: ${entry.file.name}: cannot save: ${reply.reason}`;
+  entry.saving = false;
+  if (reply.kind === 'cancelled') return;
+  if (reply.kind === 'failed') tell(`error: ${entry.file.name}: cannot save: ${reply.reason}`);
   if (saved) {
     download(saved, entry.file.name, 'application/octet-stream');
     const role = (entry.roles || []).find((candidate) => candidate.option === option);
-    status.textContent = `Saved ${entry.file.name} with ${option}${role && role.id ? ` (${role.id})` : ''}.`;
+    tell(`Saved ${entry.file.name} with ${option}${role && role.id ? ` (${role.id})` : ''}.`);
   }
-  $('save').disabled = entry !== selected || !entry.info.loaded;
+  if (entry === selected) renderRoles();
 }
 
 function download(bytes, name, type) {

@@ -193,7 +193,7 @@ async function save(lib, id, file, option) {
   const script = await openFile(lib, id, file);
   try {
     if (lib._quorlc_load_state_of(script) !== QUORLC_LOADED) {
-      post({ id, kind: 'refused', reason: textOf(lib, lib._quorlc_load_failure, script) });
+      post({ id, kind: 'refused' });
       return;
     }
     const text = utf8Bytes(lib, option);

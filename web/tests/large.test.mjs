@@ -4,7 +4,9 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { dirname } from 'node:path';
-import { basename, benchFixture, launchBrowser, openInspector, runTool, textOf, waitForDetails } from './support/inspector.mjs';
+import {
+  basename, benchFixture, join, launchBrowser, openInspector, runTool, samplesDir, textOf, waitForDetails,
+} from './support/inspector.mjs';
 
 let browser;
 before(async () => {
@@ -36,6 +38,21 @@ test('a 16 MiB file loads while a timer on the page keeps running', { timeout: 1
     assert.ok(during.length >= (finished - started) / 100, `${during.length} ticks in ${finished - started} ms`);
     assert.ok(longestGap < 500, `the page stood still for ${longestGap} ms`);
     assert.equal(await textOf(page, '#warning'), '');
+  } finally {
+    await context.close();
+  }
+});
+
+test('a new choice while a large file loads stops that work and shows the new file', { timeout: 120000 }, async () => {
+  const { context, page } = await openInspector(browser);
+  try {
+    await page.setInputFiles('#file', benchFixture('fixtures', 'code-4m'));
+    await page.waitForSelector('#details[data-state=loading]', { state: 'attached' });
+    await page.setInputFiles('#file', join(samplesDir, 'tank.qcs'));
+    await waitForDetails(page, 'tank.qcs');
+    assert.equal(await textOf(page, '#report'), runTool(['tank.qcs'], samplesDir).stdout);
+    assert.equal(await textOf(page, '#listing'), runTool(['tank.qcs', '--listing'], samplesDir).stdout);
+    assert.equal(await page.isVisible('#progress-area'), false);
   } finally {
     await context.close();
   }
