@@ -325,6 +325,7 @@ function download(bytes, name, type) {
 // Only the lines in sight are in the document; the rest stay bytes.
 const view = {
   lineHeight: 0,
+  shown: undefined,  // the listing whose text is in the document
   lines() {
     const listing = selected && selected.listing;
     return listing ? listing.starts.length - 1 : 0;
@@ -334,6 +335,17 @@ const view = {
 function renderListing() {
   const listing = selected && selected.listing;
   const bytes = listing ? listing.bytes : new Uint8Array(0);
+  $('listing-error').textContent = listing && listing.error ? `error: ${selected.file.name}: ${listing.error}` : '';
+  $('listing-limit').hidden = !(listing && listing.error.endsWith('out of memory'));
+  let info = '';
+  if (!listing) info = selected && selected.state !== 'failed' ? 'making the listing …' : '';
+  else if (bytes.length > 0 || !listing.error) info = `${view.lines().toLocaleString('en')} lines, ${sizeText(bytes.length)}`;
+  $('listing-info').textContent = info;
+  $('save-listing').disabled = !listing;
+
+  // The text and the view change only with another listing.
+  if (view.shown === listing) return;
+  view.shown = listing;
   const full = $('listing');
   if (bytes.length <= kFullTextLimit) {
     full.textContent = utf8.decode(bytes);
@@ -342,13 +354,6 @@ function renderListing() {
     full.textContent = '';
     full.dataset.omitted = String(bytes.length);
   }
-  $('listing-error').textContent = listing && listing.error ? `error: ${selected.file.name}: ${listing.error}` : '';
-  $('listing-limit').hidden = !(listing && listing.error.endsWith('out of memory'));
-  let info = '';
-  if (!listing) info = selected && selected.state !== 'failed' ? 'making the listing …' : '';
-  else if (bytes.length > 0 || !listing.error) info = `${view.lines().toLocaleString('en')} lines, ${sizeText(bytes.length)}`;
-  $('listing-info').textContent = info;
-  $('save-listing').disabled = !listing;
   $('listing-view').scrollTop = 0;
   $('listing-spacer').style.height = `${Math.min(view.lines() * lineHeight(), kMaxScrollHeight)}px`;
   renderVisibleLines();
