@@ -136,6 +136,8 @@ async function inspect(entry) {
       entry.state = 'loading';
       entry.progress = message;
       renderProgress();
+      renderRow(entry);
+      if (entry === selected) $('details-status').textContent = progressText(entry);
       return;
     }
     if (message.kind === 'loaded') {
@@ -167,7 +169,7 @@ function renderProgress() {
   const entry = entries.find((candidate) => candidate.progress && candidate.file.size >= kProgressFrom);
   $('progress-area').hidden = !entry;
   if (!entry) return;
-  const { stage, done, total } = entry.progress;
+  const { done, total } = entry.progress;
   const bar = $('progress');
   if (total > 0) {
     bar.max = total;
@@ -175,8 +177,15 @@ function renderProgress() {
   } else {
     bar.removeAttribute('value');
   }
+  $('progress-text').textContent = progressText(entry);
+}
+
+// What the worker is doing with the file, or '' when it is not at work on it.
+function progressText(entry) {
+  if (!entry.progress) return '';
+  const { stage, done, total } = entry.progress;
   const amount = total > 0 ? `: ${sizeText(done)} of ${sizeText(total)}` : '';
-  $('progress-text').textContent = `${kStageTexts[stage]} ${entry.file.name}${amount}`;
+  return `${kStageTexts[stage]} ${entry.file.name}${amount} …`;
 }
 
 function sizeText(bytes) {
@@ -194,7 +203,7 @@ function showNotice(text) {
 function stateText(entry) {
   if (entry.state === 'failed') return `failed: ${entry.reason}`;
   if (entry.info) return entry.info.state;
-  return entry.state === 'loading' ? 'loading' : 'waiting';
+  return entry.state === 'loading' ? kStageTexts[entry.progress.stage].toLowerCase() : 'waiting';
 }
 
 function renderTable() {
@@ -246,6 +255,7 @@ function renderDetails() {
   const entry = selected;
   const info = entry.info;
   $('details-name').textContent = entry.file.name;
+  $('details-status').textContent = progressText(entry);
   $('report').textContent = info ? info.report : '';
   $('warning').textContent = info && !info.loaded ? `warning: ${entry.file.name}: ${info.failure}` : '';
   $('failure').textContent = entry.state === 'failed' ? `error: ${entry.file.name}: ${entry.reason}` : '';
