@@ -7,7 +7,7 @@
 'use strict';
 
 const kRecycleSize = 256 * 1024 * 1024;
-const kReadSlice = 4 * 1024 * 1024;
+const kReadSlice = 8 * 1024 * 1024;
 const QUORLC_OK = 0;
 const QUORLC_ERROR_NO_MEMORY = 2;
 const QUORLC_ERROR_LISTING = 5;
