@@ -2,8 +2,8 @@
 #   Windows cross-builds: quorlc-script-<version>-win32.zip or -win64.zip with
 #     the tool, README.md and LICENSE, the download for modders;
 #   elsewhere: quorlc-script-<version>-Linux.tar.gz (named after the system)
-#     with the tool, the manual page, the library, its headers and the CMake
-#     package files.
+#     with the tool, the manual page, the static and the shared library, the
+#     public headers and the CMake package files.
 set(CPACK_PACKAGE_NAME quorlc-script)
 set(CPACK_PACKAGE_VENDOR "the quorlc-script authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Inspect compiled QuorlC scripts and give them another identity")

@@ -17,6 +17,9 @@
  *   NULL handle, these functions return zero or an empty text.
  * - Memory the caller owns (texts made on request, saved bytes) is released
  *   with quorlc_free, and only with it.
+ * - Paths are narrow texts as the system takes them: bytes on Linux (UTF-8
+ *   as a rule); on Windows text in the process's active code page, which is
+ *   UTF-8 only in a program whose manifest asks for it, as the tool's does.
  */
 #ifndef QUORLC_QUORLC_H
 #define QUORLC_QUORLC_H
@@ -65,8 +68,8 @@ QUORLC_EXPORT const char* quorlc_version(void);
  * line; "" when it succeeded. Valid until the next call on this thread. */
 QUORLC_EXPORT const char* quorlc_last_error(void);
 
-/* Loads the script file at `path` (UTF-8) into a new handle in *script. A
- * file that does not load whole still gives a handle (see quorlc_load_state);
+/* Loads the script file at `path` into a new handle in *script. A file
+ * that does not load whole still gives a handle (see quorlc_load_state);
  * only a null argument or lack of memory fail, with *script set to NULL. */
 QUORLC_EXPORT quorlc_status quorlc_open(const char* path, quorlc_script** script);
 /* The same for a file already in memory: `size` bytes at `bytes` (which may

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <quorlc/header_report.h>
 #include <quorlc/listing_printer.h>
@@ -45,6 +46,16 @@ quorlc_status startText(std::string_view function, const quorlc_script* script, 
   *text = nullptr;
   if (length != nullptr) *length = 0;
   if (script == nullptr) return noArgument(function, "script");
+  return QUORLC_OK;
+}
+
+// Refuses flags this library does not know, and a script that may not be
+// saved with the flags given.
+quorlc_status checkSave(std::string_view function, const quorlc_script& script, unsigned flags) {
+  if ((flags & ~unsigned{QUORLC_SAVE_AS_READ}) != 0)
+    return failWith(QUORLC_ERROR_ARGUMENT, std::string(function) + ": unknown flags");
+  if (std::string refusal = saveRefusal(script.script, flags); !refusal.empty())
+    return failWith(QUORLC_ERROR_REFUSED, refusal);
   return QUORLC_OK;
 }
 
@@ -157,9 +168,7 @@ quorlc_status quorlc_set_known_id(quorlc_script* script, const char* option) {
 quorlc_status quorlc_save(const quorlc_script* script, const char* path, unsigned flags) {
   return guardedCall([&] {
     if (script == nullptr) return noArgument("quorlc_save", "script");
-    if ((flags & ~unsigned{QUORLC_SAVE_AS_READ}) != 0) return failWith(QUORLC_ERROR_ARGUMENT, "quorlc_save: unknown flags");
-    if (std::string refusal = saveRefusal(script->script, flags); !refusal.empty())
-      return failWith(QUORLC_ERROR_REFUSED, refusal);
+    if (const quorlc_status status = checkSave("quorlc_save", *script, flags); status != QUORLC_OK) return status;
     const std::string target = path == nullptr ? script->script.path() : std::string(path);
     const SaveResult saved = script->script.save(target);
     if (!saved) return failWith(QUORLC_ERROR_SAVE, target + ": cannot save: " + saved.reason);
@@ -174,10 +183,7 @@ quorlc_status quorlc_save_bytes(const quorlc_script* script, unsigned flags, voi
     if (size == nullptr) return noArgument("quorlc_save_bytes", "size");
     *size = 0;
     if (script == nullptr) return noArgument("quorlc_save_bytes", "script");
-    if ((flags & ~unsigned{QUORLC_SAVE_AS_READ}) != 0)
-      return failWith(QUORLC_ERROR_ARGUMENT, "quorlc_save_bytes: unknown flags");
-    if (std::string refusal = saveRefusal(script->script, flags); !refusal.empty())
-      return failWith(QUORLC_ERROR_REFUSED, refusal);
+    if (const quorlc_status status = checkSave("quorlc_save_bytes", *script, flags); status != QUORLC_OK) return status;
     std::string file;
     if (const SaveResult built = script->script.toBytes(file); !built)
       return failWith(QUORLC_ERROR_SAVE, script->script.path() + ": cannot save: " + built.reason);
