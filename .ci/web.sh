@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The web stage of CI: installs Debian's emscripten and Chromium and the
+# pinned npm packages where they are missing, builds the inspector page with
+# the web preset (which keeps the library within what that compiler
+# supports), runs the browser tests against the command line of the default
+# build, and checks that the Linux package then carries the page.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if ! command -v emcc >/dev/null || ! command -v chromium >/dev/null || [ ! -d /usr/share/nodejs/acorn ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends emscripten chromium node-acorn >/dev/null
+fi
+
+cmake --preset web >/dev/null
+cmake --build --preset web
+
+# The tests compare with the tool and use the bench's fixture generators.
+cmake --build --preset default --target quorlc-script quorlc_make_fixtures quorlc_make_hostile
+(cd web && npm ci --no-audit --no-fund && node --test --test-concurrency=1 tests/)
+
+cmake --preset default >/dev/null
+cmake --build --preset default --target package >/dev/null
+tarball=$(ls build/default/quorlc-script-*-Linux.tar.gz)
+if ! tar tzf "$tarball" | grep -q '/share/quorlc-script/quorlc-inspector\.html$'; then
+  echo "missing from the package: share/quorlc-script/quorlc-inspector.html" >&2
+  exit 1
+fi
+echo "Web stage: ${SECONDS} s; page $(stat -c %s build/web/quorlc-inspector.html) bytes"

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The page's figure: from choosing a fixture in quorlc-inspector.html, in
+# headless Chromium, to its header report showing, against the whole process
+# of the release tool on the same file, run by run. Builds the page (web
+# preset), the release tool and the fixtures first.
+# Not part of CI: its figures depend on the machine.
+#
+#   bench/web.sh [RUNS]    5 runs of each by default
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build/bench-release"
+cd "$root"
+
+cmake --preset web >/dev/null
+cmake --build --preset web
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DQUORLC_BUILD_TESTS=OFF -DQUORLC_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" --target quorlc-script quorlc_make_fixtures
+
+fixtures="$build/fixtures"
+if [ ! -f "$fixtures/fixtures.tsv" ] || [ "$build/bench/quorlc_make_fixtures" -nt "$fixtures/fixtures.tsv" ]; then
+  rm -rf "$fixtures"
+  "$build/bench/quorlc_make_fixtures" "$fixtures"
+fi
+[ -d web/node_modules/playwright-core ] || (cd web && npm ci --no-audit --no-fund)
+
+node bench/web_report_time.mjs "${1:-5}" "$build/quorlc-script" "$fixtures/code-64m.script" "$fixtures/code-4m.script"

@@ -1,0 +1,67 @@
+# The WebAssembly build (the `web` preset, with emscripten's toolchain file):
+# the library compiled to wasm behind its C interface, and the one-file page
+# quorlc-inspector.html that carries it.
+
+# Every other build puts the page that the web build made into its release
+# package: beside the tool on Windows, in share/quorlc-script/ elsewhere. It
+# is taken when it exists at install time, so build the web preset first.
+if(NOT EMSCRIPTEN)
+  set(QUORLC_INSPECTOR_PAGE ${PROJECT_SOURCE_DIR}/build/web/quorlc-inspector.html CACHE FILEPATH
+    "The page that the packages carry, when it has been built")
+  if(WIN32)
+    set(page_destination .)
+  else()
+    set(page_destination ${CMAKE_INSTALL_DATADIR}/quorlc-script)
+  endif()
+  install(FILES ${QUORLC_INSPECTOR_PAGE} DESTINATION ${page_destination} COMPONENT runtime OPTIONAL)
+  return()
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/zlib-wasm.cmake)
+
+# emscripten turns C++ exceptions off unless asked; the library relies on them.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# emcc's JavaScript optimiser needs acorn, which Debian installs where only
+# Debian's own node looks unless told.
+set(QUORLC_NODE_MODULES /usr/share/nodejs CACHE PATH "Where node finds acorn for emcc")
+# The most memory the page's WebAssembly may take; past it a load or a listing
+# fails with "out of memory" rather than taking the tab down. A decompression
+# bomb of 256 MiB already needs more to load.
+set(QUORLC_WEB_MEMORY_MIB 1024 CACHE STRING "Largest WebAssembly memory of the page, in MiB")
+math(EXPR web_memory_bytes "${QUORLC_WEB_MEMORY_MIB} * 1048576")
+find_program(QUORLC_NODE node REQUIRED)
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${QUORLC_NODE_MODULES})
+
+set(web_exports
+  quorlc_version quorlc_last_error quorlc_open_bytes quorlc_close quorlc_free
+  quorlc_load_state_of quorlc_load_failure quorlc_name quorlc_type_name quorlc_id_text quorlc_id_hex
+  quorlc_known_id_count quorlc_known_id_option quorlc_set_known_id quorlc_save_bytes
+  quorlc_report quorlc_listing malloc free)
+list(TRANSFORM web_exports PREPEND "_")
+string(JOIN "," web_exports ${web_exports})
+
+set(web_module ${PROJECT_BINARY_DIR}/web/quorlc-module.js)
+set(web_page ${PROJECT_BINARY_DIR}/quorlc-inspector.html)
+# The module runs in the page's worker with its wasm inside (SINGLE_FILE),
+# compiled at once from those bytes: asynchronous compilation would first try
+# to fetch them, which the page's policy forbids.
+add_custom_command(OUTPUT ${web_module}
+  COMMAND ${CMAKE_CXX_LINKER_LAUNCHER} ${CMAKE_CXX_COMPILER} -O3 -fexceptions
+    -sENVIRONMENT=worker -sMODULARIZE=1 -sEXPORT_NAME=createQuorlcModule -sSINGLE_FILE=1 -sWASM_ASYNC_COMPILATION=0
+    -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=${web_memory_bytes}
+    -sEXPORTED_FUNCTIONS=${web_exports} -sEXPORTED_RUNTIME_METHODS=HEAPU8,HEAPU32,UTF8ToString
+    $<TARGET_FILE:quorlc> $<TARGET_FILE:quorlc_zlib> -o ${web_module}
+  DEPENDS quorlc quorlc_zlib
+  COMMENT "Linking the WebAssembly module of the page"
+  VERBATIM)
+
+file(GLOB web_page_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/page/*)
+add_custom_command(OUTPUT ${web_page}
+  COMMAND ${QUORLC_NODE} ${PROJECT_SOURCE_DIR}/web/build-page.mjs
+    ${PROJECT_SOURCE_DIR}/web/page ${web_module} ${web_memory_bytes} ${web_page}
+  DEPENDS ${PROJECT_SOURCE_DIR}/web/build-page.mjs ${web_page_sources} ${web_module}
+  COMMENT "Writing quorlc-inspector.html"
+  VERBATIM)
+add_custom_target(inspector_page ALL DEPENDS ${web_page})

@@ -1,0 +1,95 @@
+// Files that do not load whole: the page shows the tool's warning line and its
+// report, refuses to save and offers nothing for download. Files built to hurt
+// end with their reason, and the tab goes on working afterwards.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { deflateSync, inflateSync } from 'node:zlib';
+import {
+  benchFixture, chooseFiles, join, launchBrowser, openInspector, readFileSync, runTool, samplesDir, temporaryFolder,
+  textOf, writeFileSync,
+} from './support/inspector.mjs';
+
+let browser;
+let files;
+const tank = readFileSync(join(samplesDir, 'tank.qcs'));
+
+before(async () => {
+  browser = await launchBrowser();
+  files = temporaryFolder();
+});
+after(async () => {
+  await browser.close();
+  files.remove();
+});
+
+// The sample's two streams, to build damaged files from.
+const header = inflateSync(tank, { info: true });
+const headerStream = tank.subarray(0, header.engine.bytesWritten);
+const headerContent = header.buffer;
+const bodyContent = inflateSync(tank.subarray(headerStream.length));
+
+const damaged = [
+  { name: 'empty.qcs', bytes: Buffer.alloc(0) },
+  { name: 'header-cut.qcs', bytes: deflateSync(headerContent.subarray(0, headerContent.length - 8)) },
+  { name: 'no-body.qcs', bytes: Buffer.concat([headerStream, Buffer.alloc(64, 0x20)]) },
+  { name: 'wrong-magic.qcs', bytes: Buffer.concat([headerStream, deflateSync(Buffer.from('QCX\0' + 'x'.repeat(60)))]) },
+  { name: 'body-cut.qcs', bytes: Buffer.concat([headerStream, deflateSync(bodyContent.subarray(0, 20))]) },
+];
+
+describe('a damaged file shows the tool\'s warning and cannot be saved', () => {
+  // Each case stops the load at another point.
+  const reasons = new Set();
+  after(() => assert.equal(reasons.size, damaged.length));
+  for (const { name, bytes } of damaged) {
+    test(name, async () => {
+      writeFileSync(join(files.folder, name), bytes);
+      const tool = runTool([name], files.folder);
+      assert.match(tool.stderr, /^warning: /, 'the case must be a file that does not load whole');
+      reasons.add(tool.stderr.slice(tool.stderr.indexOf(': ', 9)));
+      const { context, page } = await openInspector(browser);
+      try {
+        await chooseFiles(page, [join(files.folder, name)]);
+        assert.equal(`${await textOf(page, '#warning')}\n`, tool.stderr);
+        assert.equal(await textOf(page, '#report'), tool.stdout);
+        assert.equal(await page.isDisabled('button#save'), true);
+        assert.equal(await page.isDisabled('select#role'), true);
+        assert.equal(await textOf(page, '#save-status'),
+          `error: ${name}: not a complete compiled script; identity not changed`);
+        let downloads = 0;
+        page.on('download', () => ++downloads);
+        await page.click('button#save', { force: true });
+        await page.waitForTimeout(300);
+        assert.equal(downloads, 0);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
+describe('a file built to hurt ends with its reason', () => {
+  const cases = [
+    { name: 'stored-junk-16m', warning: /^warning: stored-junk-16m\.script: gave up the search for the body: / },
+    { name: 'bomb-256m', failure: 'error: bomb-256m.script: out of memory' },
+    { name: 'bomb-1g', failure: 'error: bomb-1g.script: out of memory' },
+  ];
+  for (const { name, warning, failure } of cases) {
+    test(name, { timeout: 120000 }, async () => {
+      const { context, page } = await openInspector(browser);
+      try {
+        await chooseFiles(page, [benchFixture('hostile', name)]);
+        if (warning) assert.match(await textOf(page, '#warning'), warning);
+        if (failure) {
+          assert.equal(await textOf(page, '#failure'), failure);
+          assert.equal(await page.isVisible('#limit'), true);
+        }
+        assert.equal(await page.isDisabled('button#save'), true);
+        // The same tab goes on with the next file.
+        await chooseFiles(page, [join(samplesDir, 'tank.qcs')]);
+        assert.equal(await textOf(page, '#report'), runTool(['tank.qcs'], samplesDir).stdout);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});

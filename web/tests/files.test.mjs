@@ -1,0 +1,75 @@
+// Several files dropped at once: one row per file with its name, type,
+// identity and load state, and a row that opens the file's details. Writes
+// the README's screenshot of this view when QUORLC_SCREENSHOT names a file.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import {
+  join, launchBrowser, openInspector, readFileSync, runTool, sampleNames, samplesDir, textOf, waitForDetails,
+} from './support/inspector.mjs';
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(() => browser.close());
+
+// Drops files made in the page from these bytes, as a drag from the desktop would.
+async function dropFiles(page, files) {
+  const transfer = await page.evaluateHandle((list) => {
+    const data = new DataTransfer();
+    for (const { name, bytes } of list) data.items.add(new File([new Uint8Array(bytes)], name));
+    return data;
+  }, files.map(({ name, bytes }) => ({ name, bytes: [...bytes] })));
+  await page.dispatchEvent('body', 'dragover', { dataTransfer: transfer });
+  await page.dispatchEvent('body', 'drop', { dataTransfer: transfer });
+}
+
+// A sample's row, from what the tool prints about it.
+function sampleRow(name) {
+  return {
+    name,
+    type: runTool([name], samplesDir).stdout.match(/^Type: +(.*)$/m)[1],
+    id: runTool([name, '--id'], samplesDir).stdout.trim(),
+    state: 'loaded',
+  };
+}
+
+test('a drop of several files lists them, and a row opens its file', async () => {
+  const { context, page } = await openInspector(browser);
+  try {
+    const files = sampleNames.map((name) => ({ name, bytes: readFileSync(join(samplesDir, name)) }));
+    // A header without a body: listed as such.
+    const tank = files[0].bytes;
+    files.push({ name: 'broken.qcs', bytes: tank.subarray(0, tank.length - 40) });
+    await dropFiles(page, files);
+    await page.waitForFunction((count) => document.querySelectorAll('#files tbody tr[data-state=done]').length === count,
+      files.length);
+
+    const rows = await page.$$eval('#files tbody tr', (list) => list.map((row) => {
+      const [name, type, id, state] = [...row.cells].map((cell) => cell.textContent);
+      return { name, type, id, state };
+    }));
+    const expected = sampleNames.map(sampleRow);
+    expected.push({ name: 'broken.qcs', type: expected[0].type, id: expected[0].id, state: 'header only' });
+    assert.deepEqual(rows, expected);
+
+    await page.click('#files tbody tr:nth-child(3) button');
+    await waitForDetails(page, sampleNames[2]);
+    assert.equal(await textOf(page, '#report'), runTool([sampleNames[2]], samplesDir).stdout);
+    assert.equal(await textOf(page, '#listing'), runTool([sampleNames[2], '--listing'], samplesDir).stdout);
+
+    await page.click('#files tbody tr:nth-child(5)');
+    await waitForDetails(page, 'broken.qcs');
+    assert.match(await textOf(page, '#warning'), /^warning: broken\.qcs: /);
+    assert.equal(await page.isDisabled('button#save'), true);
+
+    if (process.env.QUORLC_SCREENSHOT) {
+      await page.click('#files tbody tr:nth-child(1)');
+      await waitForDetails(page, sampleNames[0]);
+      await page.setViewportSize({ width: 1100, height: 1400 });
+      await page.screenshot({ path: process.env.QUORLC_SCREENSHOT, fullPage: false });
+    }
+  } finally {
+    await context.close();
+  }
+});
