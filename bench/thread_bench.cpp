@@ -8,6 +8,7 @@
 //   quorlc_thread_bench FOLDER    writes the files into FOLDER, then measures
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -61,9 +62,16 @@ std::vector<std::string> writeFiles(const std::filesystem::path& folder, std::ui
   return paths;
 }
 
-// Loads every file once on `threads` threads; the milliseconds the whole run
-// took, and in `loaded` how many files loaded whole.
-double loadAll(const std::vector<std::string>& paths, unsigned threads, std::size_t& loaded) {
+// One run: how long it took, and how many CPUs it kept busy on average (the
+// process's CPU time over the run's time).
+struct Run {
+  double ms = 0;
+  double cpus = 0;
+};
+
+// Loads every file once on `threads` threads; in `loaded` how many files
+// loaded whole.
+Run loadAll(const std::vector<std::string>& paths, unsigned threads, std::size_t& loaded) {
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> whole{0};
   const auto work = [&] {
@@ -72,13 +80,16 @@ double loadAll(const std::vector<std::string>& paths, unsigned threads, std::siz
       if (script.loadState() == LoadState::Loaded) ++whole;
     }
   };
+  const std::clock_t cpuStart = std::clock();
   const Clock::time_point start = Clock::now();
   std::vector<std::thread> pool;
   for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
   for (std::thread& thread : pool) thread.join();
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  Run run;
+  run.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  run.cpus = static_cast<double>(std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC / run.ms;
   loaded = whole;
-  return ms;
+  return run;
 }
 
 // The machine's load average over the last minute, as the kernel reports it.
@@ -110,23 +121,37 @@ int run(const std::filesystem::path& folder, std::ostream& out, std::ostream& er
   const OtherLoad others;
   Samples one;
   Samples two;
+  Samples oneCpus;
+  Samples twoCpus;
+  Samples oneCpuMs;
+  Samples twoCpuMs;
   Samples ratio;
   for (std::size_t round = 0; round < kRounds; ++round) {
     const bool oneFirst = round % 2 == 0;
-    const double first = loadAll(paths, oneFirst ? 1 : 2, loaded);
-    const double second = loadAll(paths, oneFirst ? 2 : 1, loaded);
-    const double single = oneFirst ? first : second;
-    const double dual = oneFirst ? second : first;
-    one.add(single);
-    two.add(dual);
-    ratio.add(single / dual);
+    const Run first = loadAll(paths, oneFirst ? 1 : 2, loaded);
+    const Run second = loadAll(paths, oneFirst ? 2 : 1, loaded);
+    const Run& single = oneFirst ? first : second;
+    const Run& dual = oneFirst ? second : first;
+    one.add(single.ms);
+    two.add(dual.ms);
+    oneCpus.add(single.cpus);
+    twoCpus.add(dual.cpus);
+    oneCpuMs.add(single.ms * single.cpus);
+    twoCpuMs.add(dual.ms * dual.cpus);
+    ratio.add(single.ms / dual.ms);
   }
   out << std::fixed << std::setprecision(1) << "1 thread:  median " << one.median() << " ms, best " << one.min()
-      << " ms\n"
-      << "2 threads: median " << two.median() << " ms, best " << two.min() << " ms\n"
-      << std::setprecision(2) << "speed-up:  median " << ratio.median() << "x, worst " << ratio.min()
-      << "x (target 1.80x)\n";
-  // Two threads can only use both CPUs when nothing else runs on them.
+      << " ms, " << std::setprecision(2) << oneCpus.median() << " CPUs busy\n"
+      << std::setprecision(1) << "2 threads: median " << two.median() << " ms, best " << two.min() << " ms, "
+      << std::setprecision(2) << twoCpus.median() << " CPUs busy\n"
+      << "speed-up:  median " << ratio.median() << "x, worst " << ratio.min() << "x (target 1.80x)\n"
+      // What the run costs in CPU time does not depend on how much of the
+      // machine it got: work that a second thread adds (waiting that spins,
+      // shared cache lines) shows here even on a busy machine.
+      << std::setprecision(1) << "CPU time:  median " << oneCpuMs.median() << " ms on 1 thread, "
+      << twoCpuMs.median() << " ms on 2\n";
+  // Two threads can only use both CPUs when nothing else runs on them; with
+  // the kernel's autogroup, a busy session elsewhere halves what they get.
   if (const std::optional<double> share = others.busyShare())
     out << "other processes used " << std::setprecision(0) << *share * 100 << "% of the CPUs meanwhile\n";
   return 0;
