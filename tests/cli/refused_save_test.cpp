@@ -137,7 +137,7 @@ TEST(RefusedSaveTest, MemoryExhaustionEndsWithOneLineAndStatusOne) {
   GTEST_SKIP() << "Windows sets no address-space limit on a process";
 #endif
 #ifdef QUORLC_SANITIZE
-  GTEST_SKIP() << "the address sanitizer reserves far more address space than the limit";
+  GTEST_SKIP() << "the sanitizers reserve far more address space than the limit";
 #endif
   testing::TempDir dir;
   const std::string path = dir.file("huge.qcs");
