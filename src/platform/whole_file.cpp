@@ -15,6 +15,8 @@
 #include "platform/windows_file_calls.h"
 #include "platform/windows_headers.h"
 #include "platform/windows_path.h"
+#else
+#include <sys/stat.h>
 #endif
 
 namespace quorlc {
@@ -126,9 +128,12 @@ std::string readFileContent(const std::string& path, FileContent& content) {
   if (!file) return cannotRead(std::strerror(errno));
 
   // Measured first, so the buffer is allocated once and never filled twice.
-  std::error_code ec;
-  const std::uintmax_t measured = std::filesystem::file_size(path, ec);
-  if (ec) return cannotRead(ec.message());
+  // The open file is measured, not the path: a save may rename another file
+  // over the path meanwhile, and its size would cut this one short.
+  struct stat status {};
+  if (::fstat(::fileno(file.get()), &status) != 0) return cannotRead(std::strerror(errno));
+  if (status.st_size < 0) return cannotRead("file size unknown");
+  const auto measured = static_cast<std::uintmax_t>(status.st_size);
   if (measured > std::numeric_limits<std::size_t>::max() / 2) return cannotRead("file too large");
 
   const auto size = static_cast<std::size_t>(measured);
