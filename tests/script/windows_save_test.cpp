@@ -148,7 +148,8 @@ TEST_F(WindowsSaveTest, APathThatIsNotUtf8IsRefusedRatherThanGuessedAt) {
   CompiledScript script(latin1);
   EXPECT_EQ(script.loadFailure(), "cannot be read: the path is not valid UTF-8");
   script.setId(kId);
-  EXPECT_EQ(script.save(latin1).reason, "the path is not valid UTF-8");
+  // Written as read, so that the path itself is what the save refuses.
+  EXPECT_EQ(script.save(latin1, {.writeAsRead = true}).reason, "the path is not valid UTF-8");
   EXPECT_EQ(testing::readFile(dir_.path() / fs::path(u8"caf\u00E9.qcs")), before_);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 2) << "nothing left behind";
 }
