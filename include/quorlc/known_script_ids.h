@@ -11,15 +11,18 @@
 
 namespace quorlc {
 
-// One known identity: the command-line option that selects it, if any, and its
-// 16 bytes as stored in the file.
+// One known identity: the command-line option that selects it, if any, the
+// role it gives a script in the game's words, and its 16 bytes as stored in
+// the file.
 struct KnownScriptId {
   // Identities hold zero bytes, so the literal is cut to its 16 bytes; the
   // array parameter makes a literal of any other length a compile error.
-  constexpr KnownScriptId(std::optional<std::string_view> optionText, const char (&idLiteral)[kScriptIdSize + 1])
-      : option(optionText), bytes(idLiteral, kScriptIdSize) {}
+  constexpr KnownScriptId(std::optional<std::string_view> optionText, std::string_view roleText,
+                          const char (&idLiteral)[kScriptIdSize + 1])
+      : option(optionText), role(roleText), bytes(idLiteral, kScriptIdSize) {}
 
   std::optional<std::string_view> option;
+  std::string_view role;
   std::string_view bytes;
 };
 
@@ -30,36 +33,36 @@ using KnownScriptIds = std::array<KnownScriptId, kKnownScriptIdCount>;
 // matched. Kind identities (22) end in the AI byte (00 or 01) and the kind
 // code; the special variants (8) are GUIDs in little-endian field layout.
 inline constexpr KnownScriptIds kKnownScriptIds = {{
-    {"--setadvancedtankid",         "\xC0\x8D\x10\x39\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
-    {"--setadvancedtankholdfireid", "\xA0\x0F\x9B\x38\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
-    {"--setbuilderid",              "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x03"},
-    {"--setcarrierid",              "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x02"},
-    {"--setcivilid",                "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x01"},
-    {"--setcivillightsoffid",       "\x20\x17\xC5\x36\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
-    {"--setharvesterid",            "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x04"},
-    {"--sethelicopterid",           "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x08"},
-    {"--setplatoonid",              "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x09"},
-    {"--setrepairerid",             "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x05"},
-    {"--setsapperid",               "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x06"},
-    {"--setscoutid",                "\x00\x22\x4F\x48\xE7\x74\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
-    {"--setsimpletankid",           "\x60\x4E\xD3\x33\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
-    {"--setsupplierid",             "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x07"},
-    {"--settankid",                 "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x00"},
-    {"--settankholdposid",          "\x60\x0F\x28\x32\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
-    {"--settanklightsoffid",        "\x80\x69\xA9\x31\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
-    {"--settransporterid",          "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x0A"},
-    {"--setaibuilderid",            "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x03"},
-    {"--setaicarrierid",            "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x02"},
-    {"--setaicivilid",              "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x01"},
-    {"--setaicivilemptyid",         "\xA0\xCC\x9C\x3D\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
-    {"--setaiharvesterid",          "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x04"},
-    {"--setaihelicopterid",         "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x08"},
-    {"--setaitransporterid",        "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x0A"},
-    {std::nullopt,                  "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x00"},
-    {std::nullopt,                  "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x05"},
-    {std::nullopt,                  "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x06"},
-    {std::nullopt,                  "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x07"},
-    {std::nullopt,                  "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x09"},
+    {"--setadvancedtankid",         "advanced tank",            "\xC0\x8D\x10\x39\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
+    {"--setadvancedtankholdfireid", "advanced tank, hold fire", "\xA0\x0F\x9B\x38\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
+    {"--setbuilderid",              "builder",                  "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x03"},
+    {"--setcarrierid",              "carrier",                  "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x02"},
+    {"--setcivilid",                "civil",                    "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x01"},
+    {"--setcivillightsoffid",       "civil, lights off",        "\x20\x17\xC5\x36\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
+    {"--setharvesterid",            "harvester",                "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x04"},
+    {"--sethelicopterid",           "helicopter",               "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x08"},
+    {"--setplatoonid",              "platoon",                  "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x09"},
+    {"--setrepairerid",             "repairer",                 "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x05"},
+    {"--setsapperid",               "sapper",                   "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x06"},
+    {"--setscoutid",                "scout",                    "\x00\x22\x4F\x48\xE7\x74\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
+    {"--setsimpletankid",           "simple tank",              "\x60\x4E\xD3\x33\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
+    {"--setsupplierid",             "supplier",                 "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x07"},
+    {"--settankid",                 "tank",                     "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x00"},
+    {"--settankholdposid",          "tank, hold position",      "\x60\x0F\x28\x32\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
+    {"--settanklightsoffid",        "tank, lights off",         "\x80\x69\xA9\x31\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
+    {"--settransporterid",          "transporter",              "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x0A"},
+    {"--setaibuilderid",            "AI builder",               "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x03"},
+    {"--setaicarrierid",            "AI carrier",               "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x02"},
+    {"--setaicivilid",              "AI civil",                 "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x01"},
+    {"--setaicivilemptyid",         "AI civil, empty",          "\xA0\xCC\x9C\x3D\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"},
+    {"--setaiharvesterid",          "AI harvester",             "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x04"},
+    {"--setaihelicopterid",         "AI helicopter",            "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x08"},
+    {"--setaitransporterid",        "AI transporter",           "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x0A"},
+    {std::nullopt,                  "AI tank",                  "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x00"},
+    {std::nullopt,                  "AI repairer",              "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x05"},
+    {std::nullopt,                  "AI sapper",                "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x06"},
+    {std::nullopt,                  "AI supplier",              "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x07"},
+    {std::nullopt,                  "AI platoon",               "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x09"},
 }};
 static_assert(std::count_if(kKnownScriptIds.begin(), kKnownScriptIds.end(), [](const KnownScriptId& entry) { return entry.option.has_value(); }) ==
               25);
@@ -67,6 +70,21 @@ static_assert(std::count_if(kKnownScriptIds.begin(), kKnownScriptIds.end(), [](c
 // The entry whose option is exactly `option` (case-sensitive, whole text), or
 // nullptr when no entry has that option.
 QUORLC_EXPORT const KnownScriptId* findKnownScriptId(std::string_view option);
+
+// The entry whose 16 bytes are exactly `id`, or nullptr when no entry has them
+// (any other length included).
+QUORLC_EXPORT const KnownScriptId* findKnownScriptIdByBytes(std::string_view id);
+
+// The entry whose role text is exactly `role` ("AI harvester"), or nullptr.
+QUORLC_EXPORT const KnownScriptId* findKnownScriptIdByRole(std::string_view role);
+
+// The text for unknown identities: a valid 16-byte identity not in the table.
+inline constexpr std::string_view kUnknownRole = "unknown";
+
+// The role of the script's identity: the entry's role text, kUnknownRole for
+// a 16-byte identity not in the table, and the empty text when the script
+// has no valid identity (as its identity texts are then empty).
+QUORLC_EXPORT std::string_view scriptRole(const CompiledScript& script);
 
 // Replaces the script's identity, whatever its length, with the entry's bytes.
 // Nothing else changes and nothing is saved.

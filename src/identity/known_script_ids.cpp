@@ -12,6 +12,24 @@ const KnownScriptId* findKnownScriptId(std::string_view option) {
   return found == kKnownScriptIds.end() ? nullptr : &*found;
 }
 
+const KnownScriptId* findKnownScriptIdByBytes(std::string_view id) {
+  const auto found = std::find_if(kKnownScriptIds.begin(), kKnownScriptIds.end(),
+                                  [id](const KnownScriptId& entry) { return entry.bytes == id; });
+  return found == kKnownScriptIds.end() ? nullptr : &*found;
+}
+
+const KnownScriptId* findKnownScriptIdByRole(std::string_view role) {
+  const auto found = std::find_if(kKnownScriptIds.begin(), kKnownScriptIds.end(),
+                                  [role](const KnownScriptId& entry) { return entry.role == role; });
+  return found == kKnownScriptIds.end() ? nullptr : &*found;
+}
+
+std::string_view scriptRole(const CompiledScript& script) {
+  if (script.id().size() != kScriptIdSize) return {};
+  const KnownScriptId* entry = findKnownScriptIdByBytes(script.id());
+  return entry ? entry->role : kUnknownRole;
+}
+
 void setScriptId(CompiledScript& script, const KnownScriptId& entry) { script.setId(ScriptId(entry.bytes)); }
 
 void randomizeScriptId(CompiledScript& script) {

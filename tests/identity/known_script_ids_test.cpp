@@ -80,6 +80,50 @@ TEST(KnownScriptIdsTest, SetScriptIdReplacesAnyIdentityAndNothingElse) {
   }
 }
 
+TEST(KnownScriptIdsTest, RolesAreTheGamesWordsOneEach) {
+  struct Case {
+    std::string_view bytes;
+    std::string_view role;
+  };
+  // One of each family and the entries without an option; the rest are
+  // checked against the command line in tests/cli.
+  const Case cases[] = {
+      {"\xC0\x8D\x10\x39\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"sv, "advanced tank"},
+      {"\x60\x0F\x28\x32\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"sv, "tank, hold position"},
+      {"\xA0\xCC\x9C\x3D\xC1\x71\xD4\x11\xAB\x00\x00\xA0\xC9\x66\x83\xE9"sv, "AI civil, empty"},
+      {"\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x04"sv, "harvester"},
+      {"\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x0A"sv, "AI transporter"},
+      {"\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x00"sv, "AI tank"},
+      {"\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x05"sv, "AI repairer"},
+      {"\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x06"sv, "AI sapper"},
+      {"\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x07"sv, "AI supplier"},
+      {"\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x01\x09"sv, "AI platoon"},
+      {""sv, ""},  // no identity at all
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.role);
+    EXPECT_EQ(scriptRole(scriptWithId(std::string(c.bytes))), c.role);
+    if (c.role.empty()) continue;
+    const KnownScriptId* byRole = findKnownScriptIdByRole(c.role);
+    ASSERT_NE(byRole, nullptr);
+    EXPECT_EQ(byRole->bytes, c.bytes);
+    EXPECT_EQ(findKnownScriptIdByBytes(c.bytes), byRole);
+  }
+
+  std::set<std::string_view> roles;
+  for (const KnownScriptId& entry : kKnownScriptIds) EXPECT_TRUE(roles.insert(entry.role).second) << entry.role;
+  EXPECT_FALSE(roles.contains(kUnknownRole));
+
+  // A valid identity outside the table, and identities of the wrong length.
+  EXPECT_EQ(scriptRole(scriptWithId(std::string(16, '\x7F'))), "unknown");
+  EXPECT_EQ(scriptRole(scriptWithId(std::string(15, '\xEA'))), "");
+  EXPECT_EQ(scriptRole(scriptWithId("")), "");
+  for (const char* text : {"", "Tank", "tank ", "unknown", "--settankid"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(findKnownScriptIdByRole(text), nullptr);
+  }
+}
+
 // What randomizeScriptId draws in a fresh process: tests/programs/first_random_identity.cpp.
 TEST(KnownScriptIdsTest, RandomizeScriptIdLeavesOtherLengthsAlone) {
   for (const std::string& id : {""s, std::string(15, 'a'), std::string(17, 'a')}) {
