@@ -63,6 +63,12 @@ typedef struct quorlc_script quorlc_script;
 
 /* The library's version, "MAJOR.MINOR.PATCH"; a constant text. */
 QUORLC_EXPORT const char* quorlc_version(void);
+/* The same as one number, MAJOR * 10000 + MINOR * 100 + PATCH, to compare
+ * with QUORLC_VERSION_NUMBER of the headers a caller was built with. */
+QUORLC_EXPORT uint32_t quorlc_version_number(void);
+/* A short constant text naming `status` ("out of memory"); for a value that
+ * is no quorlc_status, "unknown status". Never NULL. */
+QUORLC_EXPORT const char* quorlc_status_text(quorlc_status status);
 
 /* Why the last call on this thread that returned an error failed, in one
  * line; "" when it succeeded. Valid until the next call on this thread. */
@@ -103,15 +109,70 @@ QUORLC_EXPORT int quorlc_id(const quorlc_script* script, unsigned char id[16]);
 QUORLC_EXPORT const char* quorlc_id_text(const quorlc_script* script);
 QUORLC_EXPORT const char* quorlc_id_hex(const quorlc_script* script);
 
-/* The known identities that a command-line setting option selects, in the
- * usage text's order: `index` from 0 to quorlc_known_id_count() - 1. The
- * option ("--settankid") is a constant text; NULL past the end. */
+/* The known identities, `index` from 0 to quorlc_known_id_count() - 1 (30):
+ * first the 25 that a command-line setting option selects, in the usage
+ * text's order, then the 5 that no option selects. */
 QUORLC_EXPORT size_t quorlc_known_id_count(void);
+/* The option of entry `index` ("--settankid"), a constant text; NULL for an
+ * entry without an option and past the end. */
 QUORLC_EXPORT const char* quorlc_known_id_option(size_t index);
+/* Entry `index`: copies its 16 bytes to `bytes` and sets *role to its role
+ * ("AI harvester") and *option to its option or NULL where it has none; both
+ * are constant texts. Any of `bytes`, `role` and `option` may be NULL when
+ * the caller does not want it. QUORLC_ERROR_ARGUMENT past the end, with
+ * nothing written. */
+QUORLC_EXPORT quorlc_status quorlc_known_id(size_t index, unsigned char bytes[16], const char** role,
+                                            const char** option);
+/* The role of the identity `id` (16 bytes): the known entry's role text, or
+ * "unknown" for an identity that no entry has. A constant text; NULL when
+ * `id` is NULL. */
+QUORLC_EXPORT const char* quorlc_role_of_id(const unsigned char id[16]);
 /* Gives the script the identity of the setting option `option`, as the tool
  * does, without saving. Refused (QUORLC_ERROR_REFUSED) for a script that did
  * not load whole; QUORLC_ERROR_ARGUMENT for an unknown option. */
 QUORLC_EXPORT quorlc_status quorlc_set_known_id(quorlc_script* script, const char* option);
+/* The role of the script's identity in *text (a constant text, never
+ * freed) and *length: the role text, "unknown" for a 16-byte identity that
+ * is not a known one, and "" when the script has no identity. */
+QUORLC_EXPORT quorlc_status quorlc_role(const quorlc_script* script, const char** text, size_t* length);
+/* Gives the script the known identity whose role text ("AI harvester") or
+ * setting option ("--setaiharvesterid") is exactly `role`, without saving.
+ * Refused and failing as quorlc_set_known_id. */
+QUORLC_EXPORT quorlc_status quorlc_set_role(quorlc_script* script, const char* role);
+/* Gives the script the 16 bytes at `id` as its identity, without saving.
+ * Refused (QUORLC_ERROR_REFUSED) for a script that did not load whole. */
+QUORLC_EXPORT quorlc_status quorlc_set_id(quorlc_script* script, const unsigned char id[16]);
+/* Gives the script the name of `length` bytes at `name` (any bytes; `name`
+ * may be NULL when `length` is 0), without saving. QUORLC_ERROR_ARGUMENT for
+ * a name longer than 255 bytes, which the file cannot hold; refused
+ * (QUORLC_ERROR_REFUSED) for a script that did not load whole. */
+QUORLC_EXPORT quorlc_status quorlc_set_name(quorlc_script* script, const char* name, size_t length);
+
+/* The body's fields; zero or empty where the body was not read. */
+QUORLC_EXPORT uint32_t quorlc_global_memory_size(const quorlc_script* script);
+/* The read-only memory: any bytes, as a text the handle keeps. */
+QUORLC_EXPORT const char* quorlc_read_only_memory(const quorlc_script* script, size_t* length);
+/* The machine code: *length bytes the handle keeps, not followed by a zero
+ * byte; never NULL. */
+QUORLC_EXPORT const unsigned char* quorlc_code(const quorlc_script* script, size_t* length);
+/* The tables, each item by its index from 0 to the count - 1. An item
+ * function copies the item's numbers to the non-NULL pointers it is given
+ * and returns QUORLC_OK; QUORLC_ERROR_ARGUMENT past the end or for a NULL
+ * script, with nothing written. */
+QUORLC_EXPORT size_t quorlc_state_count(const quorlc_script* script);
+/* The state's entry: its position in the code. */
+QUORLC_EXPORT quorlc_status quorlc_state(const quorlc_script* script, size_t index, uint32_t* entry);
+QUORLC_EXPORT size_t quorlc_command_count(const quorlc_script* script);
+/* The command's entry position and the four further words of its record,
+ * kept as read. */
+QUORLC_EXPORT quorlc_status quorlc_command(const quorlc_script* script, size_t index, uint32_t* entry,
+                                           uint32_t extra[4]);
+QUORLC_EXPORT size_t quorlc_event_count(const quorlc_script* script);
+QUORLC_EXPORT quorlc_status quorlc_event(const quorlc_script* script, size_t index, uint32_t* entry);
+/* The references from the code to functions, ordered by code position. */
+QUORLC_EXPORT size_t quorlc_function_ref_count(const quorlc_script* script);
+QUORLC_EXPORT quorlc_status quorlc_function_ref(const quorlc_script* script, size_t index, uint32_t* position,
+                                                uint32_t* function);
 
 /* Saves the script to `path`, or to the path it was loaded from when `path`
  * is NULL, replacing the file whole or not at all. A script that did not

@@ -15,7 +15,6 @@
 #include <quorlc/listing_printer.h>
 #include "capi/caller_memory.h"
 #include "capi/guarded_call.h"
-#include "capi/known_id_options.h"
 #include "capi/last_error.h"
 #include "capi/script_handle.h"
 
@@ -75,6 +74,28 @@ void giveText(std::string_view text, char** out, std::size_t* length) {
 using namespace quorlc;
 
 const char* quorlc_version(void) { return QUORLC_VERSION_STRING; }
+
+uint32_t quorlc_version_number(void) { return QUORLC_VERSION_NUMBER; }
+
+const char* quorlc_status_text(quorlc_status status) {
+  switch (status) {
+    case QUORLC_OK:
+      return "success";
+    case QUORLC_ERROR_ARGUMENT:
+      return "invalid argument";
+    case QUORLC_ERROR_NO_MEMORY:
+      return "out of memory";
+    case QUORLC_ERROR_REFUSED:
+      return "refused: the script did not load whole";
+    case QUORLC_ERROR_SAVE:
+      return "the file could not be written";
+    case QUORLC_ERROR_LISTING:
+      return "the code ends inside an instruction";
+    case QUORLC_ERROR_INTERNAL:
+      return "internal error";
+  }
+  return "unknown status";
+}
 
 const char* quorlc_last_error(void) { return lastError(); }
 
@@ -146,28 +167,6 @@ int quorlc_id(const quorlc_script* script, unsigned char id[16]) {
 const char* quorlc_id_text(const quorlc_script* script) { return script == nullptr ? "" : script->idText.c_str(); }
 
 const char* quorlc_id_hex(const quorlc_script* script) { return script == nullptr ? "" : script->idHex.c_str(); }
-
-size_t quorlc_known_id_count(void) { return kKnownIdOptionCount; }
-
-const char* quorlc_known_id_option(size_t index) {
-  const KnownScriptId* entry = knownIdOption(index);
-  return entry == nullptr ? nullptr : entry->option->data();
-}
-
-quorlc_status quorlc_set_known_id(quorlc_script* script, const char* option) {
-  return guardedCall([&] {
-    if (script == nullptr) return noArgument("quorlc_set_known_id", "script");
-    if (option == nullptr) return noArgument("quorlc_set_known_id", "option");
-    const KnownScriptId* entry = findKnownScriptId(option);
-    if (entry == nullptr) return failWith(QUORLC_ERROR_ARGUMENT, std::string("unknown identity option \"") + option + "\"");
-    // As the command line: a partly read script is not given an identity
-    // that would invite saving it.
-    if (script->script.loadState() != LoadState::Loaded)
-      return failWith(QUORLC_ERROR_REFUSED, script->script.path() + ": not a complete compiled script; identity not changed");
-    script->setId(ScriptId(entry->bytes));
-    return QUORLC_OK;
-  });
-}
 
 quorlc_status quorlc_save(const quorlc_script* script, const char* path, unsigned flags) {
   return guardedCall([&] {

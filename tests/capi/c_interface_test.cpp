@@ -92,21 +92,39 @@ TEST(CInterfaceTest, ListingOfCutCodeComesWithTheListingBeforeTheCut) {
   EXPECT_EQ("error: "s + quorlc_last_error() + "\n", cli.err);
 }
 
-TEST(CInterfaceTest, KnownIdOptionsAreTheSettingOptionsInUsageOrder) {
-  std::vector<std::string> expected;
-  for (const KnownScriptId& entry : kKnownScriptIds) {
-    if (entry.option) expected.emplace_back(*entry.option);
+TEST(CInterfaceTest, KnownIdsAreTheTableWithTheSettingOptionsFirst) {
+  ASSERT_EQ(quorlc_known_id_count(), kKnownScriptIds.size());
+  for (size_t index = 0; index < quorlc_known_id_count(); ++index) {
+    const KnownScriptId& expected = kKnownScriptIds[index];
+    SCOPED_TRACE(expected.role);
+    EXPECT_EQ(expected.option.has_value(), index < 25);
+    unsigned char bytes[16] = {};
+    const char* role = nullptr;
+    const char* option = "not set";
+    ASSERT_EQ(quorlc_known_id(index, bytes, &role, &option), QUORLC_OK);
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(bytes), 16), expected.bytes);
+    EXPECT_EQ(role, expected.role);
+    EXPECT_EQ(option == nullptr ? std::optional<std::string_view>() : std::optional<std::string_view>(option), expected.option);
+    EXPECT_EQ(quorlc_known_id_option(index) == nullptr, option == nullptr);
+    EXPECT_STREQ(quorlc_role_of_id(bytes), expected.role.data());
+    // Each output is optional.
+    EXPECT_EQ(quorlc_known_id(index, nullptr, nullptr, nullptr), QUORLC_OK);
   }
-  std::vector<std::string> options;
-  for (size_t index = 0; index < quorlc_known_id_count(); ++index) options.emplace_back(quorlc_known_id_option(index));
-  EXPECT_EQ(options, expected);
+  const char* role = "untouched";
+  EXPECT_EQ(quorlc_known_id(quorlc_known_id_count(), nullptr, &role, nullptr), QUORLC_ERROR_ARGUMENT);
+  EXPECT_STREQ(role, "untouched");
+  EXPECT_NE(std::string(quorlc_last_error()), "");
   EXPECT_EQ(quorlc_known_id_option(quorlc_known_id_count()), nullptr);
+  const unsigned char stranger[16] = {1, 2, 3};
+  EXPECT_STREQ(quorlc_role_of_id(stranger), "unknown");
+  EXPECT_EQ(quorlc_role_of_id(nullptr), nullptr);
 }
 
 TEST(CInterfaceTest, SetsEveryKnownIdentityAndItsTexts) {
   const auto script = openScript(kSamples + "tank.qcs");
   for (size_t index = 0; index < quorlc_known_id_count(); ++index) {
     const char* option = quorlc_known_id_option(index);
+    if (option == nullptr) continue;
     SCOPED_TRACE(option);
     ASSERT_EQ(quorlc_set_known_id(script.get(), option), QUORLC_OK);
     EXPECT_STREQ(quorlc_last_error(), "");

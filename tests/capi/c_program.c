@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   check(strcmp(quorlc_version(), QUORLC_VERSION_STRING) == 0, "the library's version is the header's");
-  check(quorlc_known_id_count() == 25 && strcmp(quorlc_known_id_option(14), "--settankid") == 0, "the known options");
+  check(quorlc_known_id_count() == 30 && quorlc_known_id_option(25) == NULL && strcmp(quorlc_known_id_option(14), "--settankid") == 0, "the known options");
   useASample(argv[1], argv[2]);
   handleFailures(argv[1]);
   return faults == 0 ? 0 : 1;

@@ -122,7 +122,10 @@ function utf8Bytes(lib, text) {
 function options(lib) {
   const count = lib._quorlc_known_id_count();
   const result = [];
-  for (let i = 0; i < count; ++i) result.push(lib.UTF8ToString(lib._quorlc_known_id_option(i)));
+  for (let i = 0; i < count; ++i) {
+    const option = lib._quorlc_known_id_option(i);
+    if (option) result.push(lib.UTF8ToString(option));
+  }
   return result;
 }
 
