@@ -11,7 +11,7 @@
 namespace quorlc {
 namespace {
 
-constexpr std::array<std::string_view, 3> kPrintingOptions = {"--id", "--hexid", "--listing"};
+constexpr std::array<std::string_view, 4> kPrintingOptions = {"--id", "--hexid", "--listing", "--json"};
 constexpr std::size_t kMostEdits = 2;
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -9,6 +9,7 @@
 #include "cli/option_hint.h"
 #include "cli/usage_text.h"
 #include "platform/platform_files.h"
+#include "report/json_report.h"
 
 namespace quorlc {
 namespace {
@@ -77,6 +78,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       if (const std::string text = scriptIdText(script); !text.empty()) out << text << "\n";
     } else if (*option == "--hexid") {
       if (const std::string text = scriptIdHex(script); !text.empty()) out << text << "\n";
+    } else if (*option == "--json") {
+      printJsonReport(script, out);
     } else if (*option == "--listing") {
       if (!printListing(script, out, err)) status = 1;
     } else if (const KnownScriptId* entry = findKnownScriptId(*option)) {

@@ -12,7 +12,8 @@ namespace quorlc {
 // version.
 // Otherwise the first argument is the path of a compiled script; alone, it
 // gets the header report. Each further argument, in order, prints the identity
-// (--id, --hexid) or the code listing (--listing), sets a known identity and
+// (--id, --hexid), the code listing (--listing) or everything the report and
+// the identity say as one line of JSON (--json), sets a known identity and
 // saves the file at once (the --set...id options), or is reported as an
 // ignored parameter.
 //

@@ -32,6 +32,7 @@ std::string usageText() {
   text += optionLine("--id", "print the identity, grouped");
   text += optionLine("--hexid", "print the identity as 32 hexadecimal digits");
   text += optionLine("--listing", "print the annotated listing of the code");
+  text += optionLine("--json", "print the report, identity and role as one line of JSON");
   for (const KnownScriptId& entry : kKnownScriptIds) {
     if (entry.option)
       text += optionLine(*entry.option, "set the identity " + scriptIdText(ScriptId(entry.bytes)) + " and save");

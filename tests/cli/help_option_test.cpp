@@ -47,7 +47,7 @@ TEST(HelpOptionTest, UsageListsEveryOptionOnOneLine) {
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.exitStatus, 0);
 
-  std::vector<std::string> options = {"--id", "--hexid", "--listing", "--help, -h, /?", "--version"};
+  std::vector<std::string> options = {"--id", "--hexid", "--listing", "--json", "--help, -h, /?", "--version"};
   for (const KnownScriptId& entry : kKnownScriptIds)
     if (entry.option) options.emplace_back(*entry.option);
   for (const std::string& option : options) EXPECT_EQ(linesFor(help.out, option), 1) << option;
