@@ -1,0 +1,130 @@
+"""The package against the library and the tool: what it reads agrees with
+the tool's --json and report, what it saves is byte for byte the tool's own
+save, and failures come as QuorlcError with the library's message."""
+import json
+import re
+import shutil
+import subprocess
+
+import pytest
+
+import quorlc
+
+
+def tool_json(tool, path):
+    return json.loads(subprocess.run([tool, str(path), "--json"], capture_output=True, check=True).stdout)
+
+
+def tool_save(tool, path, option):
+    subprocess.run([tool, str(path), option], capture_output=True, check=True)
+    return path.read_bytes()
+
+
+def test_open_role_set_save_reopen_matches_the_tool(tool, samples, tmp_path):
+    mine = tmp_path / "tank.qcs"
+    theirs = tmp_path / "tank-by-tool.qcs"
+    shutil.copy(samples / "tank.qcs", mine)
+    shutil.copy(samples / "tank.qcs", theirs)
+
+    with quorlc.open(mine) as s:
+        assert s.role == "tank"
+        s.set_role("AI harvester")
+        s.save()
+    assert mine.read_bytes() == tool_save(tool, theirs, "--setaiharvesterid")
+
+    with quorlc.open(mine) as s:
+        assert s.role == "AI harvester"
+        assert s.id == bytes.fromhex("eaeaeaea512151210000000000000104")
+        assert s.id_text == "eaeaeaea-2151-2151-0000-000000000104"
+        assert s.to_bytes() == mine.read_bytes()
+
+
+def test_every_setting_option_and_its_role_give_the_tools_bytes(tool, samples, tmp_path):
+    original = (samples / "harvester.qcs").read_bytes()
+    with quorlc.open_bytes(original, "harvester.qcs") as s:
+        for entry in quorlc.known_ids():
+            if entry.option is None:
+                continue
+            copy = tmp_path / "copy.qcs"
+            copy.write_bytes(original)
+            expected = tool_save(tool, copy, entry.option)
+            for name in (entry.role, entry.option):
+                s.set_role(name)
+                assert s.to_bytes() == expected, name
+                assert s.role == entry.role
+
+
+@pytest.mark.parametrize("sample", ["tank", "harvester", "advanced_tank", "ai_transporter"])
+def test_fields_agree_with_the_tools_json_and_report(tool, samples, sample):
+    path = samples / f"{sample}.qcs"
+    fields = tool_json(tool, path)
+    with quorlc.open(path) as s:
+        assert s.load_state is quorlc.LoadState.LOADED
+        assert s.load_failure is None
+        assert s.path == str(path)
+        assert s.magic_flags == fields["magic_flags"]
+        assert s.name == bytes.fromhex(fields["name_hex"])
+        assert (s.type, s.type_name) == (fields["type"], fields["type_name"])
+        assert (s.id.hex(), s.id_text, s.id_hex, s.role) == (fields["hex_id"], fields["id"], fields["hex_id"], fields["role"])
+        assert s.global_memory_size == fields["global_memory_size"]
+        assert s.read_only_memory == bytes.fromhex(fields["read_only_memory_hex"])
+        assert len(s.code) == fields["code_size"]
+        assert [len(s.states), len(s.commands), len(s.events), len(s.function_refs)] == [
+            fields["state_count"], fields["command_count"], fields["event_count"], fields["function_ref_count"]]
+        assert s.report() == subprocess.run([tool, str(path)], capture_output=True, check=True).stdout.decode()
+        assert s.listing() == subprocess.run([tool, str(path), "--listing"], capture_output=True, check=True).stdout.decode()
+
+
+def test_known_ids_and_roles():
+    entries = quorlc.known_ids()
+    assert len(entries) == 30
+    assert [entry.option is not None for entry in entries] == [True] * 25 + [False] * 5
+    for entry in entries:
+        assert quorlc.role_of_id(entry.id) == entry.role
+    assert quorlc.role_of_id(bytes(16)) == "unknown"
+
+
+def test_a_file_that_does_not_load_is_a_script_without_identity(tmp_path):
+    with quorlc.open(tmp_path / "missing.qcs") as s:
+        assert s.load_state is quorlc.LoadState.NOT_LOADED
+        assert s.load_failure == "no such file"
+        assert (s.id, s.id_text, s.role, s.name) == (None, None, None, b"")
+
+
+def test_failures_raise_quorlc_error_with_the_librarys_message(samples, tmp_path):
+    header_only = (samples / "tank.qcs").read_bytes()[:40]
+    cases = [
+        ("unknown role", lambda s: s.set_role("AI pilot"), quorlc.open_bytes((samples / "tank.qcs").read_bytes()), 1),
+        ("refused", lambda s: s.set_role("tank"), quorlc.open_bytes(header_only, "cut.qcs"), 3),
+        ("unwritable", lambda s: s.save(tmp_path / "no folder" / "x.qcs"), quorlc.open(samples / "tank.qcs"), 4),
+        ("name too long", lambda s: s.set_name(b"n" * 256), quorlc.open(samples / "tank.qcs"), 1),
+    ]
+    for label, action, script, status in cases:
+        with script, pytest.raises(quorlc.QuorlcError) as raised:
+            action(script)
+        assert raised.value.status == status, label
+        assert raised.value.message and "\n" not in raised.value.message, label
+        assert str(raised.value) == raised.value.message
+    with quorlc.open(samples / "tank.qcs") as s, pytest.raises(quorlc.QuorlcError, match='AI pilot'):
+        s.set_role("AI pilot")
+
+
+def test_set_id_and_name_then_save_as_the_library_reads_them(samples, tmp_path):
+    identity = bytes(range(16))
+    with quorlc.open(samples / "tank.qcs") as s:
+        s.set_id(identity)
+        s.set_name(b"\xffname\x00")
+        s.save(tmp_path / "new.qcs")
+        with pytest.raises(ValueError):
+            s.set_id(b"short")
+    with quorlc.open(tmp_path / "new.qcs") as s:
+        assert (s.id, s.name, s.role) == (identity, b"\xffname\x00", "unknown")
+    s.close()
+    with pytest.raises(ValueError):
+        s.role
+
+
+def test_version_follows_the_library(source_dir):
+    assert quorlc.__version__ == quorlc.version()
+    cmake = (source_dir / "CMakeLists.txt").read_text()
+    assert re.search(r"project\(quorlc-script VERSION (\S+)", cmake).group(1) == quorlc.__version__
