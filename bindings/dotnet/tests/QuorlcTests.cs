@@ -1,0 +1,235 @@
+// The Quorlc library against the command-line tool: what it saves is byte for
+// byte the tool's own save, what it reads agrees with the tool's report, and
+// failures throw QuorlcException with the library's message. Exits 1 on any
+// failure.
+//
+//     mono QuorlcTests.exe TOOL SAMPLES_FOLDER WORK_FOLDER
+using System;
+using System.Collections.Generic;
+using System.Diagnostics;
+using System.IO;
+using System.Linq;
+using System.Reflection;
+using Quorlc;
+
+internal static class QuorlcTests
+{
+    private static string tool, samples, work;
+    private static int passed, failed;
+
+    private static int Main(string[] args)
+    {
+        tool = args[0];
+        samples = args[1];
+        work = args[2];
+        Directory.CreateDirectory(work);
+        var tests = new Dictionary<string, Action>
+        {
+            ["open, read the role, set another, save, reopen: the tool's bytes"] = OpenSetSaveReopen,
+            ["every setting option and its role give the tool's bytes"] = EveryOption,
+            ["the fields agree with the tool's report and --id"] = FieldsAgree,
+            ["known identities and their roles"] = KnownIdsAndRoles,
+            ["failures throw QuorlcException with the library's message"] = Failures,
+            ["a disposed script refuses use"] = Disposed,
+            ["the version follows the library's"] = VersionFollows,
+        };
+        foreach (var test in tests)
+        {
+            try
+            {
+                test.Value();
+                ++passed;
+                Console.WriteLine("ok: " + test.Key);
+            }
+            catch (Exception error)
+            {
+                ++failed;
+                Console.WriteLine("FAILED: " + test.Key + ": " + error);
+            }
+        }
+        Console.WriteLine($"{passed} passed, {failed} failed");
+        return failed == 0 ? 0 : 1;
+    }
+
+    private static void Check(bool condition, string what)
+    {
+        if (!condition) throw new Exception(what);
+    }
+
+    private static void Equal<T>(T expected, T actual, string what)
+    {
+        if (!EqualityComparer<T>.Default.Equals(expected, actual)) throw new Exception($"{what}: expected {expected}, got {actual}");
+    }
+
+    private static string Hex(byte[] bytes) => bytes == null ? null : BitConverter.ToString(bytes).Replace("-", "").ToLowerInvariant();
+
+    private static string RunTool(params string[] arguments)
+    {
+        var start = new ProcessStartInfo(tool)
+        {
+            UseShellExecute = false,
+            RedirectStandardOutput = true,
+            RedirectStandardError = true,
+        };
+        // The .NET Framework profile has no argument list; none of these holds a quote.
+        start.Arguments = string.Join(" ", arguments.Select(argument => "\"" + argument + "\""));
+        using (var process = Process.Start(start))
+        {
+            string output = process.StandardOutput.ReadToEnd();
+            process.WaitForExit();
+            return output;
+        }
+    }
+
+    private static byte[] ToolSave(string sample, string option)
+    {
+        string copy = Path.Combine(work, "tool-" + sample);
+        File.Copy(Path.Combine(samples, sample), copy, true);
+        RunTool(copy, option);
+        return File.ReadAllBytes(copy);
+    }
+
+    private static void OpenSetSaveReopen()
+    {
+        string mine = Path.Combine(work, "tank.qcs");
+        File.Copy(Path.Combine(samples, "tank.qcs"), mine, true);
+        using (var s = Script.Open(mine))
+        {
+            Equal("tank", s.Role, "role");
+            s.SetRole("AI harvester");
+            s.Save();
+        }
+        Check(File.ReadAllBytes(mine).SequenceEqual(ToolSave("tank.qcs", "--setaiharvesterid")), "saved bytes differ from the tool's");
+        using (var s = Script.Open(mine))
+        {
+            Equal("AI harvester", s.Role, "role after reopening");
+            Equal("eaeaeaea512151210000000000000104", Hex(s.Id), "identity");
+            Equal("eaeaeaea-2151-2151-0000-000000000104", s.IdText, "identity text");
+            Check(s.ToBytes().SequenceEqual(File.ReadAllBytes(mine)), "ToBytes differs from the file");
+        }
+    }
+
+    private static void EveryOption()
+    {
+        using (var s = Script.OpenBytes(File.ReadAllBytes(Path.Combine(samples, "harvester.qcs")), "harvester.qcs"))
+        {
+            foreach (var entry in Script.KnownIds.Where(known => known.Option != null))
+            {
+                byte[] expected = ToolSave("harvester.qcs", entry.Option);
+                foreach (var name in new[] { entry.Role, entry.Option })
+                {
+                    s.SetRole(name);
+                    Check(s.ToBytes().SequenceEqual(expected), name + ": bytes differ from the tool's");
+                    Equal(entry.Role, s.Role, name);
+                }
+            }
+        }
+    }
+
+    private static void FieldsAgree()
+    {
+        foreach (var sample in new[] { "tank.qcs", "harvester.qcs", "advanced_tank.qcs", "ai_transporter.qcs" })
+        {
+            string path = Path.Combine(samples, sample);
+            using (var s = Script.Open(path))
+            {
+                Equal(LoadState.Loaded, s.LoadState, sample);
+                Equal(null, s.LoadFailure, sample);
+                Equal(path, s.Path, sample);
+                Equal(RunTool(path), s.Report(), sample + " report");
+                Equal(RunTool(path, "--listing"), s.Listing(), sample + " listing");
+                Equal(RunTool(path, "--id", "--hexid"), s.IdText + "\n" + s.IdHex + "\n", sample + " identity");
+                Equal(s.IdHex, Hex(s.Id), sample);
+                string json = RunTool(path, "--json");
+                Check(json.Contains($"\"name_hex\":\"{Hex(s.Name)}\""), sample + " name");
+                Check(json.Contains($"\"read_only_memory_hex\":\"{Hex(s.ReadOnlyMemory)}\""), sample + " read-only memory");
+                Check(json.Contains($"\"role\":\"{s.Role}\""), sample + " role");
+                Check(json.Contains($"\"global_memory_size\":{s.GlobalMemorySize},"), sample + " global memory size");
+                Check(json.Contains($"\"code_size\":{s.Code.Length},\"state_count\":{s.StateCount},\"command_count\":{s.CommandCount}," +
+                                    $"\"event_count\":{s.EventCount},\"function_ref_count\":{s.FunctionRefCount}}}"), sample + " counts");
+            }
+        }
+    }
+
+    private static void KnownIdsAndRoles()
+    {
+        var known = Script.KnownIds;
+        Equal(30, known.Count, "count");
+        Equal(25, known.Count(entry => entry.Option != null), "with an option");
+        foreach (var entry in known) Equal(entry.Role, Script.RoleOfId(entry.Id), entry.Role);
+        Equal("unknown", Script.RoleOfId(new byte[16]), "unknown identity");
+    }
+
+    private static void Failures()
+    {
+        byte[] tank = File.ReadAllBytes(Path.Combine(samples, "tank.qcs"));
+        byte[] cut = tank.Take(40).ToArray();
+        var cases = new[]
+        {
+            new FailureCase("unknown role", tank, s => s.SetRole("AI pilot"), 1, "AI pilot"),
+            new FailureCase("refused", cut, s => s.SetRole("tank"), 3, ""),
+            new FailureCase("name too long", tank, s => s.SetName(new byte[256]), 1, ""),
+            new FailureCase("unwritable", tank, s => s.Save(Path.Combine(work, "no folder", "x.qcs")), 4, "no folder"),
+        };
+        foreach (var c in cases)
+        {
+            using (var s = Script.OpenBytes(c.Bytes, "case.qcs"))
+            {
+                try
+                {
+                    c.Act(s);
+                    throw new Exception(c.Name + ": no exception");
+                }
+                catch (QuorlcException error)
+                {
+                    Equal(c.Status, error.Status, c.Name);
+                    Check(error.Message.Length > 0 && error.Message.Contains(c.Says) && !error.Message.Contains("\n"), c.Name + ": " + error.Message);
+                }
+            }
+        }
+        using (var s = Script.Open(Path.Combine(work, "missing.qcs")))
+        {
+            Equal(LoadState.NotLoaded, s.LoadState, "missing file");
+            Equal("no such file", s.LoadFailure, "missing file");
+            Check(s.Id == null && s.IdText == null && s.Role == null, "missing file has no identity");
+        }
+    }
+
+    private sealed class FailureCase
+    {
+        public FailureCase(string name, byte[] bytes, Action<Script> act, int status, string says)
+        {
+            Name = name;
+            Bytes = bytes;
+            Act = act;
+            Status = status;
+            Says = says;
+        }
+
+        public string Name { get; }
+        public byte[] Bytes { get; }
+        public Action<Script> Act { get; }
+        public int Status { get; }
+        public string Says { get; }
+    }
+
+    private static void Disposed()
+    {
+        var s = Script.Open(Path.Combine(samples, "tank.qcs"));
+        s.Dispose();
+        s.Dispose();
+        try
+        {
+            _ = s.Role;
+            throw new Exception("no exception");
+        }
+        catch (ObjectDisposedException)
+        {
+        }
+    }
+
+    private static void VersionFollows()
+    {
+        Equal(Script.LibraryVersion, typeof(Script).Assembly.GetName().Version.ToString(3), "assembly version");
+    }
+}
