@@ -89,7 +89,7 @@ def damaged_variants(sample):
     }
     hostile_names = {
         "every-byte-name": bytes(range(1, 256)),
-        "invalid-utf8-name": b'q"\\\n\x00\xc0\xaf\xed\xa0\x80\xe2\x82\xf0\x9f\x98\x80\xff',
+        "invalid-utf8-name": b'q"\\\n\x00\xc0\xaf\xed\xa0\x80\xe2\x82\xf0\x9f\x98\x80\xff\xf4\x90\x80\x80\xf4\x8f\xbf\xbf',
     }
     for label, name in hostile_names.items():
         variant = header_variant(sample, name)
