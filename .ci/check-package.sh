@@ -2,8 +2,8 @@
 # Makes the Linux release tarball of the default build and checks that it
 # holds the tool, the manual page, the static and the shared library, the
 # public headers (those of include/quorlc/ and the generated version and
-# export headers) and no other, the CMake package files, README.md and
-# LICENSE; that the shared library is named for its major version; and that
+# export headers) and no other, the CMake package files, README.md, LICENSE
+# and the schema of --json; that the shared library is named for its major version; and that
 # it exports the C interface and namespace quorlc only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,6 +31,7 @@ expected=(
   share/man/man1/quorlc-script.1
   share/doc/quorlc-script/README.md
   share/doc/quorlc-script/LICENSE
+  share/doc/quorlc-script/quorlc-script.schema.json
 )
 headers=(include/quorlc/export.h include/quorlc/version.h)
 for header in include/quorlc/*.h; do headers+=("$header"); done

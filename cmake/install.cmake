@@ -5,7 +5,7 @@
 # #include <quorlc/compiled_script.h>.
 #
 # Components: `runtime` is what a user runs (the tool, README, LICENSE, the
-# manual page) and what another tool loads: the shared library with the C
+# schema of --json, the manual page) and what another tool loads: the shared library with the C
 # header and the two headers it includes (and on Windows the DLL's import
 # library); `development` is the library of the CMake package, the C++
 # headers and the package files.
@@ -31,7 +31,7 @@ if(TARGET quorlc-script)
   install(TARGETS quorlc-script RUNTIME DESTINATION ${QUORLC_INSTALL_TOOLDIR} COMPONENT runtime)
 endif()
 if(NOT WIN32)
-  install(FILES README.md LICENSE DESTINATION ${QUORLC_INSTALL_DOCDIR} COMPONENT runtime)
+  install(FILES README.md LICENSE doc/quorlc-script.schema.json DESTINATION ${QUORLC_INSTALL_DOCDIR} COMPONENT runtime)
   configure_file(doc/quorlc-script.1.in ${PROJECT_BINARY_DIR}/doc/quorlc-script.1 @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/doc/quorlc-script.1
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)

@@ -65,3 +65,33 @@ add_custom_command(OUTPUT ${web_page}
   COMMENT "Writing quorlc-inspector.html"
   VERBATIM)
 add_custom_target(inspector_page ALL DEPENDS ${web_page})
+
+# The npm package's module (bindings/js): ESM for Node 18 and later and for
+# bundlers, its wasm inside so that no loader has to find a second file. It
+# needs nothing of Node, so it is built for the web alone and runs in Node as
+# it is: this emscripten's Node environment reaches for __dirname and require,
+# which an ES module lacks, and sets process-wide error handlers, which a
+# library must not.
+set(js_exports
+  quorlc_version quorlc_version_number quorlc_status_text quorlc_last_error
+  quorlc_open_bytes quorlc_close quorlc_free quorlc_load_state_of quorlc_load_failure
+  quorlc_path quorlc_magic_flags quorlc_name quorlc_type quorlc_type_name
+  quorlc_id quorlc_id_text quorlc_id_hex quorlc_known_id_count quorlc_known_id quorlc_role_of_id
+  quorlc_role quorlc_set_role quorlc_set_id quorlc_set_name
+  quorlc_global_memory_size quorlc_read_only_memory quorlc_code
+  quorlc_state_count quorlc_state quorlc_command_count quorlc_command quorlc_event_count quorlc_event
+  quorlc_function_ref_count quorlc_function_ref
+  quorlc_save_bytes quorlc_report quorlc_listing malloc free)
+list(TRANSFORM js_exports PREPEND "_")
+string(JOIN "," js_exports ${js_exports})
+set(js_module ${PROJECT_BINARY_DIR}/js/quorlc-wasm.mjs)
+add_custom_command(OUTPUT ${js_module}
+  COMMAND ${CMAKE_CXX_LINKER_LAUNCHER} ${CMAKE_CXX_COMPILER} -O3 -fexceptions
+    -sENVIRONMENT=web,worker -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createQuorlcModule -sSINGLE_FILE=1
+    -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=${web_memory_bytes} -sFILESYSTEM=0
+    -sEXPORTED_FUNCTIONS=${js_exports} -sEXPORTED_RUNTIME_METHODS=HEAPU8,HEAPU32
+    $<TARGET_FILE:quorlc> $<TARGET_FILE:quorlc_zlib> -o ${js_module}
+  DEPENDS quorlc quorlc_zlib
+  COMMENT "Linking the WebAssembly module of the npm package"
+  VERBATIM)
+add_custom_target(js_module ALL DEPENDS ${js_module})

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The packages for other languages, each against the shared library or the
+# WebAssembly module and the tool of this checkout: Python (Debian's Python,
+# installed offline into a venv), C# (Debian's Mono) and JavaScript (the web
+# build's module, packed and installed into a fresh folder). Installs the
+# Debian packages where they are missing, and checks the --json schema with
+# python3-jsonschema, which the default test run skips without.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+packages=()
+command -v mcs >/dev/null || packages+=(mono-mcs)
+command -v mono >/dev/null || packages+=(mono-runtime)
+/usr/bin/python3 -c 'import venv, ensurepip' 2>/dev/null || packages+=(python3-venv)
+/usr/bin/python3 -c 'import setuptools' 2>/dev/null || packages+=(python3-setuptools)
+/usr/bin/python3 -c 'import wheel' 2>/dev/null || packages+=(python3-wheel)
+/usr/bin/python3 -c 'import pytest' 2>/dev/null || packages+=(python3-pytest)
+/usr/bin/python3 -c 'import jsonschema' 2>/dev/null || packages+=(python3-jsonschema)
+command -v emcc >/dev/null || packages+=(emscripten)
+[ -d /usr/share/nodejs/acorn ] || packages+=(node-acorn)
+if [ ${#packages[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
+fi
+
+cmake --preset default >/dev/null
+cmake --build --preset default --target quorlc-script quorlc_shared quorlc_seed_corpus >/dev/null
+ctest --preset default -R '^json_option_' || exit 1
+tool=$root/build/default/quorlc-script
+library=$(readlink -f build/default/libquorlc.so.1)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+echo "Python:"
+/usr/bin/python3 -m venv --system-site-packages "$work/venv"
+"$work/venv/bin/pip" install --quiet --no-index "$root/bindings/python"
+(cd "$work" && QUORLC_LIBRARY=$library QUORLC_TOOL=$tool QUORLC_SOURCE_DIR=$root \
+  "$work/venv/bin/python" -m pytest -q -p no:cacheprovider "$root/bindings/python/tests")
+
+echo "C#:"
+mcs -target:library -warnaserror -out:"$work/Quorlc.dll" bindings/dotnet/Quorlc/*.cs
+cp bindings/dotnet/Quorlc/Quorlc.dll.config "$work/"
+mcs -warnaserror -r:"$work/Quorlc.dll" -out:"$work/QuorlcTests.exe" bindings/dotnet/tests/QuorlcTests.cs
+LD_LIBRARY_PATH=$(dirname "$library") mono "$work/QuorlcTests.exe" "$tool" "$root/samples" "$work/dotnet"
+
+echo "JavaScript:"
+cmake --preset web >/dev/null
+cmake --build --preset web --target js_module >/dev/null
+cp build/web/js/quorlc-wasm.mjs bindings/js/src/
+(cd bindings/js && node --test test/)
+mkdir "$work/js"
+(cd bindings/js && npm pack --silent --pack-destination "$work/js" >/dev/null)
+echo '{"name": "fresh", "private": true, "type": "module"}' > "$work/js/package.json"
+(cd "$work/js" && npm install --silent --no-audit --no-fund --offline ./quorlc-*.tgz &&
+  QUORLC_TOOL=$tool QUORLC_SAMPLES=$root/samples node --test node_modules/quorlc/test/quorlc.test.js)
+echo "Bindings stage: ${SECONDS} s"

@@ -1,0 +1,93 @@
+/** A failed call of the library: `message` is its one line, `status` its status number. */
+export class QuorlcError extends Error {
+  readonly name: 'QuorlcError';
+  readonly status: number;
+  constructor(message: string, status: number);
+}
+
+export type LoadState = 'not_loaded' | 'header_only' | 'body_rejected' | 'loaded';
+
+export interface KnownId {
+  /** The identity's 16 bytes as stored. */
+  id: Uint8Array;
+  /** Its role, as "AI harvester". */
+  role: string;
+  /** The command-line option that sets it, as "--setaiharvesterid", or null. */
+  option: string | null;
+}
+
+export interface Command {
+  entry: number;
+  extra: [number, number, number, number];
+}
+
+export interface FunctionRef {
+  position: number;
+  function: number;
+}
+
+export interface SaveOptions {
+  /** Write a script that did not load whole as far as it was read. */
+  asRead?: boolean;
+}
+
+/** One compiled script. Call close() when done with it. */
+export interface Script {
+  close(): void;
+
+  readonly path: string;
+  readonly loadState: LoadState;
+  /** Why the load stopped short, or null once loaded. */
+  readonly loadFailure: string | null;
+  readonly magicFlags: number;
+  readonly name: Uint8Array;
+  readonly type: number;
+  readonly typeName: string;
+
+  /** The 16 identity bytes, or null when the script has none. */
+  readonly id: Uint8Array | null;
+  /** The identity grouped, "eaeaeaea-2151-2151-0000-000000000000", or null. */
+  readonly idText: string | null;
+  readonly idHex: string | null;
+  /** The role ("tank", "unknown" for an identity that is not known), or null without an identity. */
+  readonly role: string | null;
+
+  readonly globalMemorySize: number;
+  readonly readOnlyMemory: Uint8Array;
+  readonly code: Uint8Array;
+  readonly states: number[];
+  readonly commands: Command[];
+  readonly events: number[];
+  readonly functionRefs: FunctionRef[];
+
+  /** Gives the script the identity of a role ("AI harvester") or of a setting option ("--setaiharvesterid"). */
+  setRole(role: string): void;
+  setId(id: Uint8Array | ArrayLike<number>): void;
+  setName(name: Uint8Array | string): void;
+
+  /** The bytes of the script file, as a save would write them. */
+  toBytes(options?: SaveOptions): Uint8Array;
+  /** Node only: writes toBytes() to `path`. */
+  saveFile(path: string, options?: SaveOptions): Promise<void>;
+
+  /** The header report, as the command line prints it. */
+  report(): string;
+  /** The annotated code listing; throws QuorlcError when the code ends inside an instruction. */
+  listing(): string;
+}
+
+/** The loaded library. */
+export interface Quorlc {
+  readonly version: string;
+  /** The 30 known identities: the 25 that an option sets, then the 5 that none does. */
+  readonly knownIds: KnownId[];
+  /** The role of a 16-byte identity, or "unknown". */
+  roleOfId(id: Uint8Array | ArrayLike<number>): string;
+  /** Loads a script from its file's bytes, recorded under `name`. */
+  open(name: string, bytes: Uint8Array | ArrayBuffer): Script;
+  /** Node only: reads the file at `path` and loads it. */
+  openFile(path: string): Promise<Script>;
+}
+
+/** Loads the library once; every call gives the same instance. */
+export function loadQuorlc(): Promise<Quorlc>;
