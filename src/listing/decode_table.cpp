@@ -11,7 +11,9 @@ DecodeTable::DecodeTable(const Assembler& assembler) : pairs_(std::size_t{1} << 
   std::uint16_t fallback = kNoForm;
   forms_.reserve(patterns.size());
   singles_.fill(kNoForm);
-  for (const auto& [opcode, pattern] : patterns) {
+  for (const auto& entry : patterns) {
+    const std::string& opcode = entry.first;
+    const InstructionPattern& pattern = entry.second;
     // The listing matches keys of at most two bytes; longer ones would only take room.
     if (opcode.size() > 2) continue;
     const auto index = static_cast<std::uint16_t>(forms_.size());
