@@ -2,8 +2,9 @@
 # Makes the Windows zip of a cross-build and checks what a modder gets: the
 # files at the top of the zip (no folder of its own), README.txt, LICENSE.txt
 # and THIRD-PARTY-NOTICES.txt with CRLF line ends, the samples byte for byte,
-# and the program's version resource, which must carry the version of
-# project().
+# the page, the program's version resource, which must carry the version of
+# project(), and its manifest: the asInvoker execution level, Windows 7 to 11
+# as supported systems, the UTF-8 code page and long paths.
 # Usage: check-windows-package.sh BUILD_DIR WINDRES
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,7 +51,15 @@ for binary in quorlc-script.exe quorlc.dll; do
     "\"OriginalFilename\", \"$binary\"" '"FileDescription", "' '"LegalCopyright", "Copyright '; do
     grep -qF "VALUE $value" <<<"$resources" || fail "$binary: the version resource lacks VALUE $value"
   done
-  [ "$binary" = quorlc.dll ] || grep -q "longPathAware" <<<"$resources" || fail "the manifest lacks longPathAware"
+done
+
+# The manifest as windres reads it back, its quotes and line breaks dropped.
+manifest=$("$windres" -i "$unpacked/quorlc-script.exe" -O rc | tr -d '"\\\n\r ')
+for part in 'requestedExecutionLevellevel=asInvoker' \
+  'supportedOSId={35138b9a-5d96-4fbd-8e2d-a2440225f93a}' 'supportedOSId={4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}' \
+  'supportedOSId={1f676c76-80e1-4239-95bb-83d0f6d0da78}' 'supportedOSId={8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' \
+  '>UTF-8</activeCodePage>' '>true</longPathAware>'; do
+  grep -qF "$part" <<<"$manifest" || fail "quorlc-script.exe: the manifest lacks $part"
 done
 [ "$status" = 0 ] && echo "$zip: contents, line ends and version resource as expected"
 exit $status

@@ -2,8 +2,9 @@
 # The Windows stage of CI: installs the MinGW-w64 cross compilers and wine64
 # where they are missing, builds 32-bit Windows (build, import and package
 # checks only: this machine's kernel cannot run 32-bit code) and 64-bit
-# Windows, runs the whole test suite on the 64-bit build under wine64 and
-# checks both zips.
+# Windows, runs the whole test suite on the 64-bit build under wine64, answers
+# a dropped script's role offer in a real Wine console, and checks both zips,
+# which carry the page of the web build (built here when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,11 +14,19 @@ wineserver=/usr/lib/wine/wineserver64
 # The -posix compilers: GoogleTest needs std::mutex, which the win32 thread
 # model lacks.
 if ! command -v i686-w64-mingw32-g++-posix >/dev/null || ! command -v x86_64-w64-mingw32-g++-posix >/dev/null ||
-  [ ! -f /usr/i686-w64-mingw32/lib/libz.a ] || [ ! -f /usr/x86_64-w64-mingw32/lib/libz.a ] || [ ! -x "$wine" ]; then
+  [ ! -f /usr/i686-w64-mingw32/lib/libz.a ] || [ ! -f /usr/x86_64-w64-mingw32/lib/libz.a ] || [ ! -x "$wine" ] ||
+  ! command -v tmux >/dev/null; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends \
-    g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 >/dev/null
+    g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 tmux >/dev/null
+fi
+
+# The zips carry the page; .ci/web.sh builds it (and installs emscripten) when
+# the whole CI runs, so this is for the Windows stage run alone.
+if [ ! -f build/web/quorlc-inspector.html ]; then
+  cmake --preset web >/dev/null
+  cmake --build --preset web
 fi
 
 # Shared by both builds: warnings are errors, as in the presets; no benchmarks.
@@ -50,5 +59,6 @@ mkdir -p "$WINEPREFIX"
 trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
 "$wine" wineboot --init </dev/null >/dev/null 2>&1
 (cd build/win64 && ctest --output-on-failure --parallel 2)
+bash .ci/wine-console-role.sh build/win64
 bash .ci/check-windows-package.sh build/win64 x86_64-w64-mingw32-windres
 echo "Windows stage: ${SECONDS} s"

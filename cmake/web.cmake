@@ -3,17 +3,25 @@
 # quorlc-inspector.html that carries it.
 
 # Every other build puts the page that the web build made into its release
-# package: beside the tool on Windows, in share/quorlc-script/ elsewhere. It
-# is taken when it exists at install time, so build the web preset first.
+# package: beside the tool on Windows, in share/quorlc-script/ elsewhere, so
+# build the web preset first. Elsewhere the page is taken when it exists at
+# install time. The Windows zip is the download for modders, whose README.txt
+# lists the page: installing it, and so packaging it, fails without the page,
+# with a line that says how to build it.
 if(NOT EMSCRIPTEN)
   set(QUORLC_INSPECTOR_PAGE ${PROJECT_SOURCE_DIR}/build/web/quorlc-inspector.html CACHE FILEPATH
     "The page that the packages carry, when it has been built")
   if(WIN32)
-    set(page_destination .)
+    install(CODE "
+      if(NOT EXISTS \"${QUORLC_INSPECTOR_PAGE}\")
+        message(FATAL_ERROR \"The Windows zip carries quorlc-inspector.html, and ${QUORLC_INSPECTOR_PAGE} does not exist: \"
+          \"build it first with  cmake --preset web && cmake --build --preset web  in ${PROJECT_SOURCE_DIR} \"
+          \"(or name a built page with -DQUORLC_INSPECTOR_PAGE=<file>), then package again.\")
+      endif()" COMPONENT runtime)
+    install(FILES ${QUORLC_INSPECTOR_PAGE} DESTINATION . COMPONENT runtime)
   else()
-    set(page_destination ${CMAKE_INSTALL_DATADIR}/quorlc-script)
+    install(FILES ${QUORLC_INSPECTOR_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/quorlc-script COMPONENT runtime OPTIONAL)
   endif()
-  install(FILES ${QUORLC_INSPECTOR_PAGE} DESTINATION ${page_destination} COMPONENT runtime OPTIONAL)
   return()
 endif()
 

@@ -1,6 +1,7 @@
 # What a Windows build needs beyond the sources: zlib linked in, so that the
 # program needs no zlib1.dll; the application manifest (UTF-8 code page, long
-# paths); and a version resource from project().
+# paths, run as the invoker, Windows 7 to 11); and a version resource from
+# project().
 if(NOT WIN32)
   return()
 endif()
@@ -10,8 +11,8 @@ if(MINGW)
   enable_language(RC)
 endif()
 
-# Gives `target` the application manifest with the UTF-8 active code page and
-# long path awareness.
+# Gives `target` the application manifest: the UTF-8 active code page, long
+# path awareness, the asInvoker execution level and the supported systems.
 function(quorlc_use_utf8_code_page target)
   if(MINGW)
     set(rc ${PROJECT_SOURCE_DIR}/src/cli/quorlc-script.rc)

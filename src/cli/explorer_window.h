@@ -17,6 +17,10 @@ class ExplorerWindow {
   ExplorerWindow& operator=(const ExplorerWindow&) = delete;
   ~ExplorerWindow();
 
+  // True when the window is this program's own and will be held open: the
+  // case in which the user may be asked questions there.
+  bool isOwnWindow() const { return pause_; }
+
  private:
   bool pause_ = false;
   bool withoutFile_ = false;

@@ -2,8 +2,11 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "cli/command_line.h"
+#include "cli/dropped_files.h"
 #include "cli/explorer_window.h"
 #include "cli/run_cli.h"
 #include "cli/standard_output.h"
@@ -26,7 +29,12 @@ int main(int argc, char** argv) {
   std::cerr.tie(&output);
   int status = 1;
   try {
-    status = quorlc::runCli(quorlc::commandLineArguments(argc, argv), output, std::cerr);
+    const std::vector<std::string> args = quorlc::commandLineArguments(argc, argv);
+    // Only a window of its own can have files dropped on the program, and a
+    // user to answer there.
+    status = window.isOwnWindow() && quorlc::areDroppedFiles(args)
+                 ? quorlc::runDroppedFiles(args, std::cin, output, std::cerr)
+                 : quorlc::runCli(args, output, std::cerr);
   } catch (const std::bad_alloc&) {
     std::cerr << "error: out of memory\n";
   } catch (const std::exception& e) {

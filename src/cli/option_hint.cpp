@@ -11,7 +11,10 @@
 namespace quorlc {
 namespace {
 
-constexpr std::array<std::string_view, 4> kPrintingOptions = {"--id", "--hexid", "--listing", "--json"};
+constexpr std::array<std::string_view, 5> kPrintingOptions = {"--id", "--hexid", "--role", "--listing", "--json"};
+// Help requests as programs of other systems and habits take them, in lower case.
+constexpr std::array<std::string_view, 8> kHelpRequests = {"--help", "-help", "-h", "/help", "/h", "/?", "-?", "--?"};
+constexpr std::array<std::string_view, 3> kUsageRequests = {"--help", "-h", "/?"};
 constexpr std::size_t kMostEdits = 2;
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -47,6 +50,10 @@ void forEachOption(Visit visit) {
     if (entry.option) visit(*entry.option);
 }
 
+bool sameButForCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+}
+
 }  // namespace
 
 std::optional<std::string_view> closeOption(std::string_view parameter) {
@@ -69,6 +76,13 @@ bool isOption(std::string_view argument) {
   bool found = false;
   forEachOption([&](std::string_view option) { found = found || option == argument; });
   return found;
+}
+
+bool looksLikeHelpRequest(std::string_view argument) {
+  const auto is = [argument](std::string_view request) { return argument == request; };
+  const auto like = [argument](std::string_view request) { return sameButForCase(argument, request); };
+  return std::any_of(kHelpRequests.begin(), kHelpRequests.end(), like) &&
+         std::none_of(kUsageRequests.begin(), kUsageRequests.end(), is);
 }
 
 }  // namespace quorlc

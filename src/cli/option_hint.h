@@ -15,4 +15,9 @@ std::optional<std::string_view> closeOption(std::string_view parameter);
 // True when `argument` is, exactly, an option that may follow the script's path.
 bool isOption(std::string_view argument);
 
+// True when `argument` asks for help the way other programs, Windows ones
+// above all, take it (/help, /h, -?, --Help, ...), but is none of the exact
+// forms that print the usage (--help, -h, /?).
+bool looksLikeHelpRequest(std::string_view argument);
+
 }  // namespace quorlc

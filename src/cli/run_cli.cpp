@@ -6,6 +6,7 @@
 #include <quorlc/known_script_ids.h>
 #include <quorlc/listing_printer.h>
 
+#include "cli/known_id_save.h"
 #include "cli/option_hint.h"
 #include "cli/usage_text.h"
 #include "platform/platform_files.h"
@@ -13,25 +14,6 @@
 
 namespace quorlc {
 namespace {
-
-// Gives the script the entry's identity and saves it to the path it was loaded
-// from. False when refused or not saved, after telling `err` why.
-bool applyKnownScriptId(CompiledScript& script, const KnownScriptId& entry, std::ostream& err) {
-  // Saving a partly read script would replace the file with what little was read.
-  if (script.loadState() != LoadState::Loaded) {
-    err << "error: " << script.path() << ": not a complete compiled script; identity not changed\n";
-    return false;
-  }
-  setScriptId(script, entry);
-  const SaveResult saved = script.save(script.path());
-  if (!saved) {
-    err << "error: " << script.path() << ": cannot save: " << saved.reason << "\n";
-    return false;
-  }
-  // The new file is in place; only its surviving a crash is in doubt.
-  if (!saved.warning.empty()) err << "error: " << script.path() << ": saved, but " << saved.warning << "\n";
-  return saved.warning.empty();
-}
 
 // Writes the code listing as it is made, or as much of it as decodes before
 // an instruction that runs past the end of the code: false in that case,
@@ -50,12 +32,14 @@ bool printListing(const CompiledScript& script, std::ostream& out, std::ostream&
 // the one Windows programs know.
 bool asksForHelp(const std::string& argument) { return argument == "--help" || argument == "-h" || argument == "/?"; }
 
+constexpr std::string_view kHelpHint = "hint: quorlc-script --help shows how to use it\n";
+
 }  // namespace
 
-int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const AfterReport& afterReport) {
   if (args.empty()) {
     out << "nothing to do\n";
-    err << "hint: quorlc-script --help shows how to use it\n";
+    err << kHelpHint;
     return 0;
   }
 
@@ -71,8 +55,9 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (isOption(path) && !pathExists(path))
     err << "hint: the script's path comes first, then the options: quorlc-script FILE " << path << "\n";
   if (args.size() == 1) {
+    if (looksLikeHelpRequest(path) && !pathExists(path)) err << kHelpHint;
     printHeaderReport(script, out);
-    return 0;
+    return afterReport && !afterReport(script) ? 1 : 0;
   }
 
   int status = 0;
@@ -84,10 +69,12 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       if (const std::string text = scriptIdHex(script); !text.empty()) out << text << "\n";
     } else if (*option == "--json") {
       printJsonReport(script, out);
+    } else if (*option == "--role") {
+      if (const std::string_view role = scriptRole(script); !role.empty()) out << role << "\n";
     } else if (*option == "--listing") {
       if (!printListing(script, out, err)) status = 1;
     } else if (const KnownScriptId* entry = findKnownScriptId(*option)) {
-      if (!applyKnownScriptId(script, *entry, err)) status = 1;
+      if (!saveKnownScriptId(script, *entry, err)) status = 1;
     } else {
       out << "parameter ignored: \"" << *option << "\"\n";
       if (const std::optional<std::string_view> meant = closeOption(*option)) err << "hint: did you mean " << *meant << "?\n";

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <quorlc/compiled_script.h>
 
 namespace quorlc {
 
@@ -12,10 +15,10 @@ namespace quorlc {
 // version.
 // Otherwise the first argument is the path of a compiled script; alone, it
 // gets the header report. Each further argument, in order, prints the identity
-// (--id, --hexid), the code listing (--listing) or everything the report and
-// the identity say as one line of JSON (--json), sets a known identity and
-// saves the file at once (the --set...id options), or is reported as an
-// ignored parameter.
+// (--id, --hexid), its role (--role), the code listing (--listing) or
+// everything the report, the identity and the role say as one line of JSON
+// (--json), sets a known identity and saves the file at once (the --set...id
+// options), or is reported as an ignored parameter.
 //
 // A script that did not load whole gets one warning line on `err` with the
 // reason, and changes nothing else. A setting option on such a script is
@@ -27,8 +30,14 @@ namespace quorlc {
 //
 // Hints for likely mistakes go to `err` too, one line each, and change
 // neither `out` nor the status: after the bare run, after a first argument
-// that is an option and names no file, and after each ignored parameter that
-// is close to an option.
-int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// that is an option and names no file, after a path alone that asks for help
+// the way other programs take it (/help, --Help, ...) and names no file, and
+// after each ignored parameter that is close to an option.
+//
+// `afterReport`, when given, runs after the header report of a path alone,
+// with the script as it loaded; its false makes the status 1.
+using AfterReport = std::function<bool(CompiledScript& script)>;
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           const AfterReport& afterReport = {});
 
 }  // namespace quorlc

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <string_view>
 
-#include <quorlc/id_text.h>
 #include <quorlc/known_script_ids.h>
 
 namespace quorlc {
@@ -31,11 +30,13 @@ std::string usageText() {
       "FILE alone prints its header report. Otherwise each OPTION runs in the order given:\n";
   text += optionLine("--id", "print the identity, grouped");
   text += optionLine("--hexid", "print the identity as 32 hexadecimal digits");
+  text += optionLine("--role", "print the role that the identity gives, or unknown");
   text += optionLine("--listing", "print the annotated listing of the code");
   text += optionLine("--json", "print the report, identity and role as one line of JSON");
+  // Named by role, as modders think of scripts; --id shows the identity set.
+  text += "Each of these gives the script the identity of a role and saves the file:\n";
   for (const KnownScriptId& entry : kKnownScriptIds) {
-    if (entry.option)
-      text += optionLine(*entry.option, "set the identity " + scriptIdText(ScriptId(entry.bytes)) + " and save");
+    if (entry.option) text += optionLine(*entry.option, entry.role);
   }
   text +=
       "\n"

@@ -183,10 +183,11 @@ std::string replaceResolved(const fs::path& resolved, const ContentSource& conte
   } else {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "is a directory";
     if (attributes & FILE_ATTRIBUTE_READONLY) return "file is read-only";
-    // A file that another program holds against writers is refused before
-    // anything is written.
-    const OwnedHandle probe(calls.createFile(target.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // A file that another program holds open without letting others write
+    // and delete it cannot be replaced: refused before anything is written.
+    const OwnedHandle probe(calls.createFile(target.path.c_str(), GENERIC_WRITE | DELETE,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!probe) return lastErrorText();
   }
 

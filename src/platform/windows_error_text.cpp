@@ -19,6 +19,11 @@ struct LocalFreer {
 }  // namespace
 
 std::string windowsErrorText(unsigned long code) {
+  // The system's text ("The process cannot access the file because it is
+  // being used by another process") reads, after "cannot be read", as if the
+  // file were damaged; this says what happened and what to do.
+  if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION)
+    return "the file is open in another program; close it there and try again";
   // The wide text, so that a message in any language reaches the console whole.
   wchar_t* raw = nullptr;
   const DWORD length = FormatMessageW(

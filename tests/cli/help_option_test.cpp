@@ -47,10 +47,54 @@ TEST(HelpOptionTest, UsageListsEveryOptionOnOneLine) {
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.exitStatus, 0);
 
-  std::vector<std::string> options = {"--id", "--hexid", "--listing", "--json", "--help, -h, /?", "--version"};
+  std::vector<std::string> options = {"--id", "--hexid", "--role", "--listing", "--json", "--help, -h, /?", "--version"};
   for (const KnownScriptId& entry : kKnownScriptIds)
     if (entry.option) options.emplace_back(*entry.option);
   for (const std::string& option : options) EXPECT_EQ(linesFor(help.out, option), 1) << option;
+}
+
+TEST(HelpOptionTest, EachSettingOptionWithItsRole) {
+  InFreshFolder folder;
+  const std::string usage = runCliInProcess({"--help"}).out;
+  for (const KnownScriptId& entry : kKnownScriptIds) {
+    if (!entry.option) continue;
+    const std::string option(*entry.option);
+    const std::string line = "\n  " + option + std::string(30 - option.size(), ' ') + std::string(entry.role) + "\n";
+    EXPECT_NE(usage.find(line), std::string::npos) << option;
+  }
+}
+
+TEST(HelpOptionTest, HelpAskedForAnotherWayGetsTheHint) {
+  InFreshFolder folder;
+  const std::string hint = "hint: quorlc-script --help shows how to use it\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"/help"}, "warning: /help: no such file\n" + hint},
+      {{"/h"}, "warning: /h: no such file\n" + hint},
+      {{"-?"}, "warning: -?: no such file\n" + hint},
+      {{"--Help"}, "warning: --Help: no such file\n" + hint},
+      {{"/HELP"}, "warning: /HELP: no such file\n" + hint},
+      {{"-help"}, "warning: -help: no such file\n" + hint},
+      // Only as the one argument: with options after it, it is a path like any other.
+      {{"/help", "--id"}, "warning: /help: no such file\n"},
+      {{"/helpme"}, "warning: /helpme: no such file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const testing::CliRun run = runCliInProcess(c.args);
+    EXPECT_EQ(run.err, c.err);
+    // The report itself is that of any missing file.
+    if (c.args.size() == 1) {
+      EXPECT_EQ(run.out.substr(0, 6), "QuorlC");
+    }
+    EXPECT_EQ(run.exitStatus, 0);
+  }
+  // A file of that name is a script like any other, with no hint.
+  testing::writeFile("-?", testing::scriptFile({}, {}));
+  EXPECT_EQ(runCliInProcess({"-?"}).err, "");
 }
 
 TEST(HelpOptionTest, FirstArgumentWithoutAFileOfThatName) {

@@ -25,6 +25,7 @@ TEST(OptionHintTest, NamesTheOptionAParameterIsCloseTo) {
       {"two edits", "--settnkd", "--settankid"},
       {"a trailing blank", "--settankid ", "--settankid"},
       {"one dash", "-listing", "--listing"},
+      {"role, case only", "--Role", "--role"},
       {"without the AI part", "--setaiharvestrid", "--setaiharvesterid"},
       {"one edit from a two-letter option", "-id", "--id"},
       {"three edits", "--settnk", std::nullopt},
@@ -43,6 +44,7 @@ TEST(OptionHintTest, NamesTheOptionAParameterIsCloseTo) {
 TEST(OptionHintTest, KnowsTheOptionsThatFollowThePath) {
   EXPECT_TRUE(isOption("--id"));
   EXPECT_TRUE(isOption("--listing"));
+  EXPECT_TRUE(isOption("--role"));
   EXPECT_TRUE(isOption("--setaitransporterid"));
   EXPECT_FALSE(isOption("--help"));
   EXPECT_FALSE(isOption("--ID"));

@@ -1,4 +1,4 @@
-// The manual page lists every setting option with the identity it gives. The
+// The manual page lists every setting option with the role and identity it gives. The
 // page is written by hand, so a new option or a changed identity in the table
 // must not leave it behind.
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ std::string manualPageSource() {
   return text.str();
 }
 
-TEST(ManualPageTest, ListsEverySettingOptionWithItsIdentity) {
+TEST(ManualPageTest, ListsEverySettingOptionWithItsRoleAndIdentity) {
   const std::string page = manualPageSource();
   ASSERT_FALSE(page.empty());
   for (const KnownScriptId& entry : kKnownScriptIds) {
@@ -43,7 +43,7 @@ TEST(ManualPageTest, ListsEverySettingOptionWithItsIdentity) {
     ASSERT_NE(start, std::string::npos);
     const std::size_t lineStart = start + tag.size();
     const std::string description = page.substr(lineStart, page.find('\n', lineStart) - lineStart);
-    EXPECT_TRUE(description.ends_with(": " + roffText(scriptIdText(ScriptId(entry.bytes))))) << description;
+    EXPECT_EQ(description, roffText(entry.role) + ": " + roffText(scriptIdText(ScriptId(entry.bytes))));
   }
 }
 

@@ -85,32 +85,43 @@ TEST_F(WindowsSaveTest, KeepsTheOldFilesAttributesAndRefusesAReadOnlyFile) {
   SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST_F(WindowsSaveTest, FileHeldOpenByAnotherProgramIsLeftAsItWas) {
+// What README.txt promises: a program that holds the script open blocks the
+// save unless it lets others delete the file too, and the load unless it lets
+// others read it; either way the line says so in plain words.
+TEST_F(WindowsSaveTest, FileHeldOpenByAnotherProgramBlocksTheSaveUnlessItAllowsDelete) {
   struct Case {
     const char* name;
-    DWORD share;          // what the other program lets others do meanwhile
-    std::string starts;   // how the tool's standard error begins
-    std::string ends;     // and how it ends
-    std::ptrdiff_t lines;
+    DWORD share;      // what the other program lets others do meanwhile
+    std::string err;  // the tool's standard error
+    bool saved;
   };
-  const std::string refused = "error: " + path_ + ": not a complete compiled script; identity not changed\n";
+  const std::string held = "the file is open in another program; close it there and try again\n";
   const Case cases[] = {
-      {"shared with nobody: cannot even be read", 0, "warning: " + path_ + ": cannot be read: ", refused, 2},
-      {"shared for reading: cannot be replaced", FILE_SHARE_READ, "error: " + path_ + ": cannot save: ", "\n", 1},
+      {"shared with nobody: cannot even be read", 0,
+       "warning: " + path_ + ": cannot be read: " + held + "error: " + path_ +
+           ": not a complete compiled script; identity not changed\n",
+       false},
+      {"shared for reading", FILE_SHARE_READ, "error: " + path_ + ": cannot save: " + held, false},
+      {"shared for reading and writing", FILE_SHARE_READ | FILE_SHARE_WRITE, "error: " + path_ + ": cannot save: " + held,
+       false},
+      {"shared for reading, writing and deleting", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const HANDLE held = CreateFileA(path_.c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    const testing::ToolRun run = testing::runTool({path_, "--settankid"});
-    CloseHandle(held);
+    testing::writeFile(path_, before_);
+    const HANDLE holder = CreateFileA(path_.c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const testing::ToolRun run = testing::runTool({path_, "--setaitransporterid"});
+    CloseHandle(holder);
 
-    EXPECT_TRUE(run.err.starts_with(c.starts)) << run.err;
-    EXPECT_TRUE(run.err.ends_with(c.ends)) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), c.lines) << run.err;
-    EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(testing::readFile(path_), before_);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.exitStatus, c.saved ? 0 : 1);
+    if (c.saved) {
+      EXPECT_EQ(CompiledScript(path_).id(), kId);
+    } else {
+      EXPECT_EQ(testing::readFile(path_), before_);
+    }
     EXPECT_EQ(entries(dir_.path()), std::vector<std::string>{"unit.qcs"});
   }
 }
