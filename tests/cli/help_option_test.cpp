@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -69,23 +70,26 @@ TEST(HelpOptionTest, HelpAskedForAnotherWayGetsTheHint) {
   const std::string hint = "hint: quorlc-script --help shows how to use it\n";
   struct Case {
     std::vector<std::string> args;
-    std::string err;
+    bool hinted;
   };
   const Case cases[] = {
-      {{"/help"}, "warning: /help: no such file\n" + hint},
-      {{"/h"}, "warning: /h: no such file\n" + hint},
-      {{"-?"}, "warning: -?: no such file\n" + hint},
-      {{"--Help"}, "warning: --Help: no such file\n" + hint},
-      {{"/HELP"}, "warning: /HELP: no such file\n" + hint},
-      {{"-help"}, "warning: -help: no such file\n" + hint},
+      {{"/help"}, true},
+      {{"/h"}, true},
+      {{"-?"}, true},
+      {{"--Help"}, true},
+      {{"/HELP"}, true},
+      {{"-help"}, true},
       // Only as the one argument: with options after it, it is a path like any other.
-      {{"/help", "--id"}, "warning: /help: no such file\n"},
-      {{"/helpme"}, "warning: /helpme: no such file\n"},
+      {{"/help", "--id"}, false},
+      {{"/helpme"}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
     const testing::CliRun run = runCliInProcess(c.args);
-    EXPECT_EQ(run.err, c.err);
+    // The load's warning (no such file, or a name Windows does not allow) comes first.
+    EXPECT_TRUE(run.err.starts_with("warning: " + c.args.front() + ": ")) << run.err;
+    EXPECT_EQ(run.err.ends_with(hint), c.hinted) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), c.hinted ? 2 : 1) << run.err;
     // The report itself is that of any missing file.
     if (c.args.size() == 1) {
       EXPECT_EQ(run.out.substr(0, 6), "QuorlC");
@@ -93,8 +97,8 @@ TEST(HelpOptionTest, HelpAskedForAnotherWayGetsTheHint) {
     EXPECT_EQ(run.exitStatus, 0);
   }
   // A file of that name is a script like any other, with no hint.
-  testing::writeFile("-?", testing::scriptFile({}, {}));
-  EXPECT_EQ(runCliInProcess({"-?"}).err, "");
+  testing::writeFile("--Help", testing::scriptFile({}, {}));
+  EXPECT_EQ(runCliInProcess({"--Help"}).err, "");
 }
 
 TEST(HelpOptionTest, FirstArgumentWithoutAFileOfThatName) {
