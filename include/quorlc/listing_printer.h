@@ -4,7 +4,6 @@
 #include <string>
 
 #include <quorlc/compiled_script.h>
-#include <quorlc/export.h>
 
 namespace quorlc {
 
@@ -14,7 +13,7 @@ namespace quorlc {
 // function comment on an instruction whose operand refers to one. Writes
 // nothing itself; the first request builds the process-wide Assembler, once
 // even when several threads ask at once.
-class QUORLC_EXPORT ListingPrinter {
+class ListingPrinter {
  public:
   // A listing and, when decoding had to stop, why.
   struct Result {
