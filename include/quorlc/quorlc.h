@@ -40,10 +40,11 @@
  * - Paths are narrow texts: on Windows always UTF-8, whatever the process's
  *   code page (a path that is not valid UTF-8 names no file); elsewhere the
  *   bytes the system takes (UTF-8 as a rule).
- * - Types: quorlc_size_t is the platform's quorlc_size_t and quorlc_uint32_t an
- *   unsigned 32-bit number; the header defines them itself so that it
- *   includes no system header, and the output of `cc -E` on it is plain C
- *   that FFI generators (cffi, ...) read as it is.
+ * - Types: quorlc_size_t is the platform's size_t and quorlc_uint32_t an
+ *   unsigned 32-bit number (uint32_t). With compilers that say what those
+ *   are (gcc, clang) the header defines them from that and includes no
+ *   system header, so the output of `cc -E` on it is plain C that FFI
+ *   generators (cffi, ...) read as it is.
  */
 #ifndef QUORLC_QUORLC_H
 #define QUORLC_QUORLC_H
@@ -56,12 +57,13 @@ typedef __UINT32_TYPE__ quorlc_uint32_t;
 #else
 #include <stddef.h>
 #include <stdint.h>
-typedef quorlc_size_t quorlc_size_t;
-typedef quorlc_uint32_t quorlc_uint32_t;
+typedef size_t quorlc_size_t;
+typedef uint32_t quorlc_uint32_t;
 #endif
 
 /* QUORLC_CALL: the calling convention, written between a function's result
- * type and its name (and in a function pointer type: `int (QUORLC_CALL *f)(...)`).
+ * type and its name, and in a function pointer type:
+ * `typedef int (QUORLC_CALL *name)(...)`.
  * QUORLC_EXPORT: in front of each function, so that the shared library
  * exports it and a caller of quorlc.dll imports it; empty for callers of the
  * static library (QUORLC_STATIC_DEFINE) and for callers elsewhere. */
