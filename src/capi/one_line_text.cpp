@@ -44,12 +44,14 @@ std::string oneLineText(std::string_view text) {
   while (!text.empty()) {
     std::uint32_t code = 0;
     const std::size_t length = utf8Sequence(text, code);
-    if (length == 0 || code < 0x20 || code == 0x7F) {
+    if (length == 0 || code < 0x20) {
       line += escapeByte(static_cast<std::uint8_t>(text[0]));
       text.remove_prefix(1);
       continue;
     }
-    if (breaksLines(code))
+    if (code == 0x7F)  // printable to escapeByte, but a control character
+      line += "\\x" + hexByte(0x7F);
+    else if (breaksLines(code))
       line += "\\u" + hexByte(static_cast<std::uint8_t>(code >> 8)) + hexByte(static_cast<std::uint8_t>(code));
     else
       line.append(text.substr(0, length));

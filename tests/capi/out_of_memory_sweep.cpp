@@ -106,11 +106,13 @@ TEST(OutOfMemoryTest, ChangingAnIdentityOrANameChangesAllOrNothing) {
       {"quorlc_set_role", [&] { return quorlc_set_role(script.get(), "AI harvester"); }},
       {"quorlc_set_name", [&] { return quorlc_set_name(script.get(), "a name longer than any short text", 33); }},
   };
+  unsigned char original[16] = {};
+  ASSERT_EQ(quorlc_id(script.get(), original), 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_GT(sweep(c.change, unchanged), 0);
     // Back to the sample's identity and name for the next case.
-    ASSERT_EQ(quorlc_set_known_id(script.get(), "--settankid"), QUORLC_OK);
+    ASSERT_EQ(quorlc_set_id(script.get(), original), QUORLC_OK);
     ASSERT_EQ(quorlc_set_name(script.get(), "tank_patrol", 11), QUORLC_OK);
   }
 }
@@ -118,7 +120,7 @@ TEST(OutOfMemoryTest, ChangingAnIdentityOrANameChangesAllOrNothing) {
 // What only reads a script or the table of known identities allocates
 // nothing, so it succeeds however little memory is left.
 TEST(OutOfMemoryTest, ReadingNeedsNoMemory) {
-  const auto script = testing::openScript(QUORLC_SOURCE_DIR "/samples/advanced_tank.qcs");
+  const auto script = testing::openScript(kTank);  // one of each table
   unsigned char id[16] = {};
   const char* text = nullptr;
   size_t length = 0;
