@@ -21,7 +21,7 @@ library=$(ls "$build"/libquorlc.so.[0-9]*.[0-9]*.[0-9]*)
 # them (a quorlc_script stays opaque); no paths or lines of this checkout, so
 # that any checkout records the same.
 abidw_options=(--exported-interfaces-only --headers-dir include/quorlc --drop-private-types --drop-undefined-syms
-  --no-corpus-path --no-comp-dir-path --no-show-locs)
+  --no-corpus-path --no-comp-dir-path --no-show-locs --short-locs)
 
 missing=()
 command -v abidw >/dev/null || missing+=(abigail-tools)
