@@ -83,7 +83,12 @@ const char* quorlc_version(void) { return QUORLC_VERSION_STRING; }
 quorlc_uint32_t quorlc_version_number(void) { return QUORLC_VERSION_NUMBER; }
 
 const char* quorlc_status_text(quorlc_status status) {
-  switch (status) {
+  // A C caller may pass any int here, and in C++ loading an enum that holds
+  // none of its values is undefined: the bytes are read as the int they are.
+  static_assert(sizeof(quorlc_status) == sizeof(int));
+  int value = 0;
+  std::memcpy(&value, &status, sizeof value);
+  switch (value) {
     case QUORLC_OK:
       return "success";
     case QUORLC_ERROR_ARGUMENT:
