@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Linux release tarball of the default build and checks that it
 # holds the tool, the manual page, the static and the shared library, the
-# public headers (those of include/quorlc/ and the generated version and
-# export headers) and no other, the CMake package files, README.md, LICENSE
-# and the schema of --json; that the shared library is named for its major version; and that
-# it exports the C interface and namespace quorlc only.
+# public headers (those of include/quorlc/ and the generated version
+# header) and no other, the CMake and pkg-config package files, README.md,
+# LICENSE and the schema of --json; that the shared library is named for its major version; and that
+# it exports the C interface only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,12 +28,13 @@ expected=(
   lib/cmake/quorlc/quorlcConfig.cmake
   lib/cmake/quorlc/quorlcConfigVersion.cmake
   lib/cmake/quorlc/quorlcTargets.cmake
+  lib/pkgconfig/quorlc.pc
   share/man/man1/quorlc-script.1
   share/doc/quorlc-script/README.md
   share/doc/quorlc-script/LICENSE
   share/doc/quorlc-script/quorlc-script.schema.json
 )
-headers=(include/quorlc/export.h include/quorlc/version.h)
+headers=(include/quorlc/version.h)
 for header in include/quorlc/*.h; do headers+=("$header"); done
 expected+=("${headers[@]}")
 
@@ -63,7 +64,7 @@ if grep -qxF "$library" <<<"$listing"; then
   fi
   exports=$(nm -D --defined-only -C "$unpacked/$library" | cut -d' ' -f3-)
   echo "$library exports $(wc -l <<<"$exports") symbols"
-  if leaked=$(grep -vE '^(quorlc_[a-z_]+$|quorlc::)' <<<"$exports"); then
+  if leaked=$(grep -vE '^quorlc_[a-z_]+$' <<<"$exports"); then
     echo "the shared library exports what is not its API:" >&2
     echo "$leaked" | sed 's/^/  /' >&2
     status=1

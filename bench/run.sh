@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the loader benchmarks in release mode, writes their fixtures (kept in
-# the build folder, and written again when a generator changed) and runs them:
-# first loads inside one process, then many loads on two threads against one,
-# then whole processes of the tool against the minimal program on the ordinary
-# fixtures and the files built to hurt.
+# Builds the benchmarks in release mode, writes their fixtures (kept in the
+# build folder, and written again when a generator changed) and runs them:
+# first loads inside one process, then saves of a sample inside one process,
+# then many loads on two threads against one, then whole processes of the
+# tool against the minimal program on the ordinary fixtures and the files
+# built to hurt.
 # Not part of CI: it takes minutes and its figures depend on the machine.
 #
 #   bench/run.sh                   everything
@@ -33,7 +34,7 @@ only=$(IFS=,; echo "$*")
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DQUORLC_BUILD_TESTS=OFF -DQUORLC_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --target quorlc-script quorlc_make_fixtures quorlc_make_hostile quorlc_baseline \
-  quorlc_load_bench quorlc_process_bench quorlc_thread_bench
+  quorlc_load_bench quorlc_process_bench quorlc_thread_bench quorlc_save_bench
 
 # Fixtures are written again only when their generator is newer than them.
 fixtures="$build/fixtures"
@@ -55,6 +56,9 @@ if [ "$processOnly" = 1 ]; then
 else
   echo "== loads inside one process"
   "$build/bench/quorlc_load_bench" "$fixtures"
+  echo
+  echo "== saves inside one process, against zlib deflating the same streams"
+  "$build/bench/quorlc_save_bench" "$root/samples/tank.qcs"
   echo
   echo "== many loads on two threads against one"
   "$build/bench/quorlc_thread_bench" "$build/threads"

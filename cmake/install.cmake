@@ -1,14 +1,15 @@
 # Install rules and the exported CMake package, so that another tool can
 #   find_package(quorlc 1.0 REQUIRED)
-#   target_link_libraries(app PRIVATE quorlc::quorlc)
+#   target_link_libraries(app PRIVATE quorlc::quorlc)     # C++, static
+#   target_link_libraries(app PRIVATE quorlc::quorlc_c)   # C, shared
 # The public headers go under include/quorlc/, included as
 # #include <quorlc/compiled_script.h>.
 #
 # Components: `runtime` is what a user runs (the tool, README, LICENSE, the
 # schema of --json, the manual page) and what another tool loads: the shared library with the C
-# header and the two headers it includes (and on Windows the DLL's import
-# library); `development` is the library of the CMake package, the C++
-# headers and the package files.
+# header and the version header it includes, its pkg-config file (and on
+# Windows the DLL's import library); `development` is the static library, the
+# C++ headers and the CMake package files.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -37,28 +38,29 @@ if(NOT WIN32)
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
 endif()
 
+install(TARGETS quorlc_library EXPORT quorlcTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 # The shared library sits beside the tool on Windows, where a DLL is found.
-set(shared_destinations
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
-  RUNTIME DESTINATION ${QUORLC_INSTALL_TOOLDIR} COMPONENT runtime
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime)
-if(QUORLC_LIBRARY_TYPE STREQUAL "SHARED_LIBRARY")
-  install(TARGETS quorlc_library EXPORT quorlcTargets ${shared_destinations}
+if(TARGET quorlc_shared)
+  install(TARGETS quorlc_shared EXPORT quorlcTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
+    RUNTIME DESTINATION ${QUORLC_INSTALL_TOOLDIR} COMPONENT runtime
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-else()
-  install(TARGETS quorlc_library EXPORT quorlcTargets
-    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
-    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-  if(TARGET quorlc_shared)
-    install(TARGETS quorlc_shared ${shared_destinations})
-  endif()
+endif()
+if(TARGET quorlc_shared AND NOT WIN32)
+  # For builds without CMake: `cc app.c $(pkg-config --cflags --libs quorlc)`.
+  # The paths are relative to the file, so the installed tree may be moved.
+  file(RELATIVE_PATH QUORLC_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+  configure_file(cmake/quorlc.pc.in ${PROJECT_BINARY_DIR}/package/quorlc.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/package/quorlc.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT runtime)
 endif()
 
 # Only the public headers; the internal ones under src/ stay in this tree.
 install(DIRECTORY include/quorlc DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development
   FILES_MATCHING PATTERN "*.h" PATTERN "quorlc.h" EXCLUDE)
-install(FILES include/quorlc/quorlc.h ${QUORLC_GENERATED_INCLUDE_DIR}/quorlc/export.h
-  ${QUORLC_GENERATED_INCLUDE_DIR}/quorlc/version.h
+install(FILES include/quorlc/quorlc.h ${QUORLC_GENERATED_INCLUDE_DIR}/quorlc/version.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorlc COMPONENT runtime)
 
 install(EXPORT quorlcTargets NAMESPACE quorlc:: DESTINATION ${QUORLC_INSTALL_CMAKEDIR}

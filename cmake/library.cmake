@@ -1,15 +1,14 @@
-# The installed library and its generated headers, made from the objects of
+# The installed libraries and the generated header, made from the objects of
 # the in-tree static library `quorlc` (compiled once):
-#   quorlc_library  installed and exported as quorlc::quorlc: shared with
-#                   -DBUILD_SHARED_LIBS=ON, static otherwise;
-#   quorlc_shared   the shared library libquorlc.so / quorlc.dll that other
-#                   tools load (C#, Python, Delphi through the C interface):
-#                   quorlc_library itself when that is shared, built beside
-#                   it otherwise, so that every package carries it.
-# Only what the public headers declare with QUORLC_EXPORT leaves a shared
-# library; everything else is hidden.
-include(GenerateExportHeader)
-
+#   quorlc_library  the static library, installed and exported as
+#                   quorlc::quorlc: the C++ classes and the C interface, for
+#                   C++ callers;
+#   quorlc_shared   the shared library libquorlc.so.1 / quorlc.dll, installed
+#                   and exported as quorlc::quorlc_c and described by
+#                   quorlc.pc: the C interface only, for C and everything that
+#                   loads a library (C#, Python, Delphi). It exports the
+#                   functions that <quorlc/quorlc.h> marks with QUORLC_EXPORT
+#                   and nothing else, so its ABI is the C interface's.
 set(QUORLC_GENERATED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
 
 # The objects export what QUORLC_EXPORT marks. Whoever links them statically
@@ -28,69 +27,43 @@ if(QUORLC_SHARED_SUPPORTED)
   set_target_properties(quorlc PROPERTIES POSITION_INDEPENDENT_CODE ON)
 endif()
 
-# Settings of every library made from the objects for callers outside this
-# tree: the public headers only, C++20 for the C++ ones.
-function(quorlc_public_library target)
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME quorlc EXPORT_NAME quorlc)
+# Settings of both libraries for callers outside this tree: the public
+# headers only.
+function(quorlc_public_library target export_name)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME quorlc EXPORT_NAME ${export_name})
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
     $<BUILD_INTERFACE:${QUORLC_GENERATED_INCLUDE_DIR}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_link_libraries(${target} PRIVATE ZLIB::ZLIB)
-  target_compile_features(${target} PUBLIC cxx_std_20)
-  get_target_property(type ${target} TYPE)
-  if(type STREQUAL "STATIC_LIBRARY")
-    target_compile_definitions(${target} INTERFACE QUORLC_STATIC_DEFINE)
-    return()
-  endif()
+endfunction()
+
+add_library(quorlc_library STATIC $<TARGET_OBJECTS:quorlc>)
+quorlc_public_library(quorlc_library quorlc)
+target_compile_features(quorlc_library PUBLIC cxx_std_20)
+target_compile_definitions(quorlc_library INTERFACE QUORLC_STATIC_DEFINE)
+add_library(quorlc::quorlc ALIAS quorlc_library)
+
+if(QUORLC_SHARED_SUPPORTED)
+  add_library(quorlc_shared SHARED $<TARGET_OBJECTS:quorlc>)
+  quorlc_public_library(quorlc_shared quorlc_c)
+  add_library(quorlc::quorlc_c ALIAS quorlc_shared)
   # libquorlc.so.1 -> libquorlc.so.1.0.0; quorlc.dll beside its import
   # library libquorlc.dll.a.
-  set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
+  set_target_properties(quorlc_shared PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
     DEFINE_SYMBOL QUORLC_BUILDING_LIBRARY)
   if(WIN32)
-    set_target_properties(${target} PROPERTIES PREFIX "")
+    set_target_properties(quorlc_shared PROPERTIES PREFIX "")
+    quorlc_add_version_info(quorlc_shared VFT_DLL)
   endif()
   if(MINGW)
     # Like the tool, the DLL needs no compiler runtime DLL beside it.
-    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
+    target_link_options(quorlc_shared PRIVATE -static -static-libgcc -static-libstdc++)
   elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     # The standard library's template code that the objects instantiate has
     # default visibility whatever the preset; the exports are the C
-    # interface and namespace quorlc only.
-    target_link_options(${target} PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/exports.map)
+    # interface only.
+    target_link_options(quorlc_shared PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map)
+    set_property(TARGET quorlc_shared APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/exports.map)
   endif()
-endfunction()
-
-add_library(quorlc_library $<TARGET_OBJECTS:quorlc>)
-quorlc_public_library(quorlc_library)
-add_library(quorlc::quorlc ALIAS quorlc_library)
-
-get_target_property(QUORLC_LIBRARY_TYPE quorlc_library TYPE)
-if(QUORLC_LIBRARY_TYPE STREQUAL "SHARED_LIBRARY")
-  add_library(quorlc_shared ALIAS quorlc_library)
-elseif(QUORLC_SHARED_SUPPORTED)
-  add_library(quorlc_shared SHARED $<TARGET_OBJECTS:quorlc>)
-  quorlc_public_library(quorlc_shared)
 endif()
-
-# The macro exports only in a shared library's code: generated for one (or
-# for the static library where the platform has none, which leaves it empty).
-if(TARGET quorlc_shared)
-  get_target_property(export_target quorlc_shared ALIASED_TARGET)
-  if(NOT export_target)
-    set(export_target quorlc_shared)
-  endif()
-else()
-  set(export_target quorlc)
-endif()
-if(WIN32 AND TARGET quorlc_shared)
-  quorlc_add_version_info(${export_target} VFT_DLL)
-endif()
-generate_export_header(${export_target}
-  BASE_NAME QUORLC
-  EXPORT_MACRO_NAME QUORLC_EXPORT
-  NO_EXPORT_MACRO_NAME QUORLC_NO_EXPORT
-  STATIC_DEFINE QUORLC_STATIC_DEFINE
-  INCLUDE_GUARD_NAME QUORLC_EXPORT_H
-  EXPORT_FILE_NAME ${QUORLC_GENERATED_INCLUDE_DIR}/quorlc/export.h)

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include <quorlc/config.h>
-#include <quorlc/export.h>
 
 namespace quorlc {
 
@@ -14,7 +13,7 @@ namespace quorlc {
 // not filled first, and growth goes through realloc, which for large blocks
 // can move the memory's pages instead of copying its bytes, so decoding into
 // it touches each byte once. Copies are deep; a moved-from buffer is empty.
-class QUORLC_EXPORT ByteBuffer {
+class ByteBuffer {
  public:
   ByteBuffer() = default;
   explicit ByteBuffer(std::string_view bytes);

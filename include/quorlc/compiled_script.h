@@ -11,7 +11,6 @@
 
 #include <quorlc/byte_buffer.h>
 #include <quorlc/config.h>
-#include <quorlc/export.h>
 #include <quorlc/sorted_table.h>
 
 namespace quorlc {
@@ -83,7 +82,7 @@ struct SaveOptions {
 //
 // Threads: different scripts may be used from different threads at once, and
 // one script may be read (its const members) from several threads at once.
-class QUORLC_EXPORT CompiledScript {
+class CompiledScript {
  public:
   static constexpr std::uint32_t kTypePresentFlag = 0x10000000;
   static constexpr std::uint32_t kSavedMagicFlags = 0x39D0A1FF;

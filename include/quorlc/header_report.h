@@ -3,7 +3,6 @@
 #include <ostream>
 
 #include <quorlc/compiled_script.h>
-#include <quorlc/export.h>
 
 namespace quorlc {
 
@@ -13,6 +12,6 @@ namespace quorlc {
 // was read; the rest shows its initial values. Besides std::bad_alloc, throws
 // what `out` throws on a failed write when its exceptions() are enabled
 // (std::ios_base::failure), with part of the report written.
-QUORLC_EXPORT void printHeaderReport(const CompiledScript& script, std::ostream& out);
+void printHeaderReport(const CompiledScript& script, std::ostream& out);
 
 }  // namespace quorlc

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include <quorlc/compiled_script.h>
-#include <quorlc/export.h>
 
 namespace quorlc {
 
@@ -69,14 +68,14 @@ static_assert(std::count_if(kKnownScriptIds.begin(), kKnownScriptIds.end(), [](c
 
 // The entry whose option is exactly `option` (case-sensitive, whole text), or
 // nullptr when no entry has that option.
-QUORLC_EXPORT const KnownScriptId* findKnownScriptId(std::string_view option);
+const KnownScriptId* findKnownScriptId(std::string_view option);
 
 // The entry whose 16 bytes are exactly `id`, or nullptr when no entry has them
 // (any other length included).
-QUORLC_EXPORT const KnownScriptId* findKnownScriptIdByBytes(std::string_view id);
+const KnownScriptId* findKnownScriptIdByBytes(std::string_view id);
 
 // The entry whose role text is exactly `role` ("AI harvester"), or nullptr.
-QUORLC_EXPORT const KnownScriptId* findKnownScriptIdByRole(std::string_view role);
+const KnownScriptId* findKnownScriptIdByRole(std::string_view role);
 
 // The text for unknown identities: a valid 16-byte identity not in the table.
 inline constexpr std::string_view kUnknownRole = "unknown";
@@ -84,11 +83,11 @@ inline constexpr std::string_view kUnknownRole = "unknown";
 // The role of the script's identity: the entry's role text, kUnknownRole for
 // a 16-byte identity not in the table, and the empty text when the script
 // has no valid identity (as its identity texts are then empty).
-QUORLC_EXPORT std::string_view scriptRole(const CompiledScript& script);
+std::string_view scriptRole(const CompiledScript& script);
 
 // Replaces the script's identity, whatever its length, with the entry's bytes.
 // Nothing else changes and nothing is saved.
-QUORLC_EXPORT void setScriptId(CompiledScript& script, const KnownScriptId& entry);
+void setScriptId(CompiledScript& script, const KnownScriptId& entry);
 
 // Overwrites a 16-byte identity with the low bytes of 16 successive std::rand
 // draws; the generator is never seeded, so a fresh process always makes the
@@ -96,6 +95,6 @@ QUORLC_EXPORT void setScriptId(CompiledScript& script, const KnownScriptId& entr
 // draws of one call are taken under a lock, so threads may call it at once,
 // but a program that calls std::rand itself on another thread meanwhile
 // takes draws from the same sequence.
-QUORLC_EXPORT void randomizeScriptId(CompiledScript& script);
+void randomizeScriptId(CompiledScript& script);
 
 }  // namespace quorlc

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include <quorlc/compiled_script.h>
-#include <quorlc/export.h>
 
 namespace quorlc {
 
@@ -18,7 +17,7 @@ namespace quorlc {
 //
 // An index describes the code it was made from: it is wrong for a script
 // whose code changed since (setBody or setCode), and for any other script.
-class QUORLC_EXPORT ListingIndex {
+class ListingIndex {
  public:
   // Instructions from one point to the next.
   static constexpr std::uint64_t kStride = 4096;

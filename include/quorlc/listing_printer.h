@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include <quorlc/compiled_script.h>
-#include <quorlc/export.h>
 #include <quorlc/listing_index.h>
 
 namespace quorlc {
@@ -20,7 +19,7 @@ namespace quorlc {
 // made, in memory that does not grow with the code; render and renderRange
 // collect them into one text. The first request builds the process-wide
 // Assembler, once even when several threads ask at once.
-class QUORLC_EXPORT ListingPrinter {
+class ListingPrinter {
  public:
   // A listing and, when decoding had to stop, why.
   struct Result {

@@ -30,25 +30,31 @@ void give(uint32_t* out, std::uint32_t value) {
 
 using namespace quorlc;
 
-uint32_t quorlc_global_memory_size(const quorlc_script* script) {
+quorlc_uint32_t quorlc_global_memory_size(const quorlc_script* script) {
+  clearLastError();
   return script == nullptr ? 0 : script->script.globalMemorySize();
 }
 
-const char* quorlc_read_only_memory(const quorlc_script* script, size_t* length) {
+const char* quorlc_read_only_memory(const quorlc_script* script, quorlc_size_t* length) {
+  clearLastError();
   if (length != nullptr) *length = script == nullptr ? 0 : script->script.readOnlyMemory().size();
   return script == nullptr ? "" : script->script.readOnlyMemory().c_str();
 }
 
-const unsigned char* quorlc_code(const quorlc_script* script, size_t* length) {
+const unsigned char* quorlc_code(const quorlc_script* script, quorlc_size_t* length) {
+  clearLastError();
   static const unsigned char kNoCode[1] = {0};
   const std::string_view code = script == nullptr ? std::string_view() : script->script.code();
   if (length != nullptr) *length = code.size();
   return code.empty() ? kNoCode : reinterpret_cast<const unsigned char*>(code.data());
 }
 
-size_t quorlc_state_count(const quorlc_script* script) { return script == nullptr ? 0 : script->script.stateTable().size(); }
+quorlc_size_t quorlc_state_count(const quorlc_script* script) {
+  clearLastError();
+  return script == nullptr ? 0 : script->script.stateTable().size();
+}
 
-quorlc_status quorlc_state(const quorlc_script* script, size_t index, uint32_t* entry) {
+quorlc_status quorlc_state(const quorlc_script* script, quorlc_size_t index, quorlc_uint32_t* entry) {
   return guardedCall([&] {
     if (const quorlc_status status = checkItem("quorlc_state", script, index, quorlc_state_count(script)); status != QUORLC_OK)
       return status;
@@ -57,11 +63,13 @@ quorlc_status quorlc_state(const quorlc_script* script, size_t index, uint32_t* 
   });
 }
 
-size_t quorlc_command_count(const quorlc_script* script) {
+quorlc_size_t quorlc_command_count(const quorlc_script* script) {
+  clearLastError();
   return script == nullptr ? 0 : script->script.commandTable().size();
 }
 
-quorlc_status quorlc_command(const quorlc_script* script, size_t index, uint32_t* entry, uint32_t extra[4]) {
+quorlc_status quorlc_command(const quorlc_script* script, quorlc_size_t index, quorlc_uint32_t* entry,
+                             quorlc_uint32_t extra[4]) {
   return guardedCall([&] {
     if (const quorlc_status status = checkItem("quorlc_command", script, index, quorlc_command_count(script));
         status != QUORLC_OK)
@@ -73,9 +81,12 @@ quorlc_status quorlc_command(const quorlc_script* script, size_t index, uint32_t
   });
 }
 
-size_t quorlc_event_count(const quorlc_script* script) { return script == nullptr ? 0 : script->script.eventTable().size(); }
+quorlc_size_t quorlc_event_count(const quorlc_script* script) {
+  clearLastError();
+  return script == nullptr ? 0 : script->script.eventTable().size();
+}
 
-quorlc_status quorlc_event(const quorlc_script* script, size_t index, uint32_t* entry) {
+quorlc_status quorlc_event(const quorlc_script* script, quorlc_size_t index, quorlc_uint32_t* entry) {
   return guardedCall([&] {
     if (const quorlc_status status = checkItem("quorlc_event", script, index, quorlc_event_count(script)); status != QUORLC_OK)
       return status;
@@ -84,11 +95,13 @@ quorlc_status quorlc_event(const quorlc_script* script, size_t index, uint32_t* 
   });
 }
 
-size_t quorlc_function_ref_count(const quorlc_script* script) {
+quorlc_size_t quorlc_function_ref_count(const quorlc_script* script) {
+  clearLastError();
   return script == nullptr ? 0 : script->script.functionRefs().size();
 }
 
-quorlc_status quorlc_function_ref(const quorlc_script* script, size_t index, uint32_t* position, uint32_t* function) {
+quorlc_status quorlc_function_ref(const quorlc_script* script, quorlc_size_t index, quorlc_uint32_t* position,
+                                  quorlc_uint32_t* function) {
   return guardedCall([&] {
     if (const quorlc_status status = checkItem("quorlc_function_ref", script, index, quorlc_function_ref_count(script));
         status != QUORLC_OK)

@@ -41,14 +41,18 @@ quorlc_status nullArgument(std::string_view function, std::string_view argument)
 
 using namespace quorlc;
 
-size_t quorlc_known_id_count(void) { return kKnownScriptIdCount; }
+quorlc_size_t quorlc_known_id_count(void) {
+  clearLastError();
+  return kKnownScriptIdCount;
+}
 
-const char* quorlc_known_id_option(size_t index) {
+const char* quorlc_known_id_option(quorlc_size_t index) {
+  clearLastError();
   if (index >= kKnownScriptIdCount || !kKnownScriptIds[index].option) return nullptr;
   return kKnownScriptIds[index].option->data();
 }
 
-quorlc_status quorlc_known_id(size_t index, unsigned char bytes[16], const char** role, const char** option) {
+quorlc_status quorlc_known_id(quorlc_size_t index, unsigned char bytes[16], const char** role, const char** option) {
   return guardedCall([&] {
     if (index >= kKnownScriptIdCount)
       return failWith(QUORLC_ERROR_ARGUMENT, "quorlc_known_id: index " + std::to_string(index) + " is past the last entry");
@@ -61,6 +65,7 @@ quorlc_status quorlc_known_id(size_t index, unsigned char bytes[16], const char*
 }
 
 const char* quorlc_role_of_id(const unsigned char id[16]) {
+  clearLastError();
   if (id == nullptr) return nullptr;
   const KnownScriptId* entry = findKnownScriptIdByBytes(std::string_view(reinterpret_cast<const char*>(id), kScriptIdSize));
   return entry == nullptr ? kUnknownRole.data() : entry->role.data();
@@ -78,7 +83,7 @@ quorlc_status quorlc_set_known_id(quorlc_script* script, const char* option) {
   });
 }
 
-quorlc_status quorlc_role(const quorlc_script* script, const char** text, size_t* length) {
+quorlc_status quorlc_role(const quorlc_script* script, const char** text, quorlc_size_t* length) {
   return guardedCall([&] {
     if (text == nullptr) return nullArgument("quorlc_role", "text");
     *text = "";
@@ -115,7 +120,7 @@ quorlc_status quorlc_set_id(quorlc_script* script, const unsigned char id[16]) {
   });
 }
 
-quorlc_status quorlc_set_name(quorlc_script* script, const char* name, size_t length) {
+quorlc_status quorlc_set_name(quorlc_script* script, const char* name, quorlc_size_t length) {
   return guardedCall([&] {
     if (script == nullptr) return nullArgument("quorlc_set_name", "script");
     if (name == nullptr && length != 0) return nullArgument("quorlc_set_name", "name");

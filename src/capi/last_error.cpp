@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "capi/one_line_text.h"
+
 namespace quorlc {
 namespace {
 
@@ -18,7 +20,7 @@ const char* lastError() noexcept { return threadError.shown; }
 
 void setLastError(std::string_view message) noexcept {
   try {
-    threadError.text.assign(message);
+    threadError.text = oneLineText(message);
     threadError.shown = threadError.text.c_str();
   } catch (...) {
     // Only the allocation can fail; this text needs none.

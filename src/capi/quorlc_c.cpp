@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include <quorlc/header_report.h>
@@ -18,12 +19,16 @@
 #include "capi/last_error.h"
 #include "capi/script_handle.h"
 
+static_assert(std::is_same_v<quorlc_size_t, std::size_t> && std::is_same_v<quorlc_uint32_t, std::uint32_t>,
+              "the C interface's own types are the standard ones");
+
 namespace quorlc {
 namespace {
 
 // A text the handle keeps, or the empty text without a handle, with its
 // length when the caller asks for it.
 const char* keptText(const std::string* text, std::size_t* length) {
+  clearLastError();
   if (length != nullptr) *length = text == nullptr ? 0 : text->size();
   return text == nullptr ? "" : text->c_str();
 }
@@ -32,8 +37,8 @@ quorlc_status noArgument(std::string_view function, std::string_view argument) {
   return failWith(QUORLC_ERROR_ARGUMENT, std::string(function) + ": " + std::string(argument) + " is NULL");
 }
 
-quorlc_status openHandle(CompiledScript loaded, quorlc_script** script) {
-  *script = std::make_unique<quorlc_script>(std::move(loaded)).release();
+quorlc_status openHandle(CompiledScript loaded, bool fromFile, quorlc_script** script) {
+  *script = std::make_unique<quorlc_script>(std::move(loaded), fromFile).release();
   return QUORLC_OK;
 }
 
@@ -49,7 +54,7 @@ quorlc_status startText(std::string_view function, const quorlc_script* script, 
 
 // Refuses flags this library does not know, and a script that may not be
 // saved with the flags given.
-quorlc_status checkSave(std::string_view function, const quorlc_script& script, unsigned flags) {
+quorlc_status checkSave(std::string_view function, const quorlc_script& script, unsigned int flags) {
   if ((flags & ~unsigned{QUORLC_SAVE_AS_READ}) != 0)
     return failWith(QUORLC_ERROR_ARGUMENT, std::string(function) + ": unknown flags");
   // The library refuses such a script too; asking first gives the refusal its own status.
@@ -60,7 +65,7 @@ quorlc_status checkSave(std::string_view function, const quorlc_script& script, 
   return QUORLC_OK;
 }
 
-SaveOptions saveOptions(unsigned flags) { return {.writeAsRead = (flags & QUORLC_SAVE_AS_READ) != 0}; }
+SaveOptions saveOptions(unsigned int flags) { return {.writeAsRead = (flags & QUORLC_SAVE_AS_READ) != 0}; }
 
 // Hands `text` to the caller; `length` is optional.
 void giveText(std::string_view text, char** out, std::size_t* length) {
@@ -75,10 +80,15 @@ using namespace quorlc;
 
 const char* quorlc_version(void) { return QUORLC_VERSION_STRING; }
 
-uint32_t quorlc_version_number(void) { return QUORLC_VERSION_NUMBER; }
+quorlc_uint32_t quorlc_version_number(void) { return QUORLC_VERSION_NUMBER; }
 
 const char* quorlc_status_text(quorlc_status status) {
-  switch (status) {
+  // A C caller may pass any int here, and in C++ loading an enum that holds
+  // none of its values is undefined: the bytes are read as the int they are.
+  static_assert(sizeof(quorlc_status) == sizeof(int));
+  int value = 0;
+  std::memcpy(&value, &status, sizeof value);
+  switch (value) {
     case QUORLC_OK:
       return "success";
     case QUORLC_ERROR_ARGUMENT:
@@ -106,18 +116,18 @@ quorlc_status quorlc_open(const char* path, quorlc_script** script) {
     if (script == nullptr) return noArgument("quorlc_open", "script");
     *script = nullptr;
     if (path == nullptr) return noArgument("quorlc_open", "path");
-    return openHandle(CompiledScript(path), script);
+    return openHandle(CompiledScript(path), true, script);
   });
 }
 
-quorlc_status quorlc_open_bytes(const char* path, const void* bytes, size_t size, quorlc_script** script) {
+quorlc_status quorlc_open_bytes(const char* path, const void* bytes, quorlc_size_t size, quorlc_script** script) {
   return guardedCall([&] {
     if (script == nullptr) return noArgument("quorlc_open_bytes", "script");
     *script = nullptr;
     if (path == nullptr) return noArgument("quorlc_open_bytes", "path");
     if (bytes == nullptr && size != 0) return noArgument("quorlc_open_bytes", "bytes");
     const std::string_view file(static_cast<const char*>(bytes), bytes == nullptr ? 0 : size);
-    return openHandle(CompiledScript::fromBytes(path, file), script);
+    return openHandle(CompiledScript::fromBytes(path, file), false, script);
   });
 }
 
@@ -126,6 +136,7 @@ void quorlc_close(quorlc_script* script) { std::unique_ptr<quorlc_script> releas
 void quorlc_free(void* memory) { std::free(memory); }
 
 quorlc_load_state quorlc_load_state_of(const quorlc_script* script) {
+  clearLastError();
   if (script == nullptr) return QUORLC_NOT_LOADED;
   switch (script->script.loadState()) {
     case LoadState::HeaderOnly:
@@ -140,48 +151,63 @@ quorlc_load_state quorlc_load_state_of(const quorlc_script* script) {
   return QUORLC_NOT_LOADED;
 }
 
-const char* quorlc_load_failure(const quorlc_script* script, size_t* length) {
+const char* quorlc_load_failure(const quorlc_script* script, quorlc_size_t* length) {
   return keptText(script == nullptr ? nullptr : &script->script.loadFailure(), length);
 }
 
-const char* quorlc_path(const quorlc_script* script, size_t* length) {
+const char* quorlc_path(const quorlc_script* script, quorlc_size_t* length) {
   return keptText(script == nullptr ? nullptr : &script->script.path(), length);
 }
 
-uint32_t quorlc_magic_flags(const quorlc_script* script) { return script == nullptr ? 0 : script->script.magicFlags(); }
+quorlc_uint32_t quorlc_magic_flags(const quorlc_script* script) {
+  clearLastError();
+  return script == nullptr ? 0 : script->script.magicFlags();
+}
 
-const char* quorlc_name(const quorlc_script* script, size_t* length) {
+const char* quorlc_name(const quorlc_script* script, quorlc_size_t* length) {
   return keptText(script == nullptr ? nullptr : &script->script.name(), length);
 }
 
-uint32_t quorlc_type(const quorlc_script* script) { return script == nullptr ? 0 : script->script.type(); }
+quorlc_uint32_t quorlc_type(const quorlc_script* script) {
+  clearLastError();
+  return script == nullptr ? 0 : script->script.type();
+}
 
-const char* quorlc_type_name(const quorlc_script* script, size_t* length) {
+const char* quorlc_type_name(const quorlc_script* script, quorlc_size_t* length) {
   return keptText(script == nullptr ? nullptr : &script->typeName, length);
 }
 
 int quorlc_id(const quorlc_script* script, unsigned char id[16]) {
-  if (script == nullptr || id == nullptr || script->script.id().size() != kScriptIdSize) return 0;
-  std::memcpy(id, script->script.id().data(), kScriptIdSize);
+  clearLastError();
+  if (script == nullptr || script->script.id().size() != kScriptIdSize) return 0;
+  if (id != nullptr) std::memcpy(id, script->script.id().data(), kScriptIdSize);
   return 1;
 }
 
-const char* quorlc_id_text(const quorlc_script* script) { return script == nullptr ? "" : script->idText.c_str(); }
+const char* quorlc_id_text(const quorlc_script* script) {
+  return keptText(script == nullptr ? nullptr : &script->idText, nullptr);
+}
 
-const char* quorlc_id_hex(const quorlc_script* script) { return script == nullptr ? "" : script->idHex.c_str(); }
+const char* quorlc_id_hex(const quorlc_script* script) {
+  return keptText(script == nullptr ? nullptr : &script->idHex, nullptr);
+}
 
-quorlc_status quorlc_save(const quorlc_script* script, const char* path, unsigned flags) {
+quorlc_status quorlc_save(const quorlc_script* script, const char* path, unsigned int flags) {
   return guardedCall([&] {
     if (script == nullptr) return noArgument("quorlc_save", "script");
-    if (const quorlc_status status = checkSave("quorlc_save", *script, flags); status != QUORLC_OK) return status;
+    if (path == nullptr && !script->fromFile)
+      return failWith(QUORLC_ERROR_ARGUMENT,
+                      "quorlc_save: path is NULL, and the script was opened from bytes, not from a file");
     const std::string target = path == nullptr ? script->script.path() : std::string(path);
+    if (target.empty()) return failWith(QUORLC_ERROR_ARGUMENT, "quorlc_save: path is empty");
+    if (const quorlc_status status = checkSave("quorlc_save", *script, flags); status != QUORLC_OK) return status;
     const SaveResult saved = script->script.save(target, saveOptions(flags));
     if (!saved) return failWith(QUORLC_ERROR_SAVE, target + ": cannot save: " + saved.reason);
     return QUORLC_OK;
   });
 }
 
-quorlc_status quorlc_save_bytes(const quorlc_script* script, unsigned flags, void** bytes, size_t* size) {
+quorlc_status quorlc_save_bytes(const quorlc_script* script, unsigned int flags, void** bytes, quorlc_size_t* size) {
   return guardedCall([&] {
     if (bytes == nullptr) return noArgument("quorlc_save_bytes", "bytes");
     *bytes = nullptr;
@@ -198,7 +224,7 @@ quorlc_status quorlc_save_bytes(const quorlc_script* script, unsigned flags, voi
   });
 }
 
-quorlc_status quorlc_report(const quorlc_script* script, char** text, size_t* length) {
+quorlc_status quorlc_report(const quorlc_script* script, char** text, quorlc_size_t* length) {
   return guardedCall([&] {
     if (const quorlc_status status = startText("quorlc_report", script, text, length); status != QUORLC_OK) return status;
     std::ostringstream report;
@@ -208,7 +234,7 @@ quorlc_status quorlc_report(const quorlc_script* script, char** text, size_t* le
   });
 }
 
-quorlc_status quorlc_listing(const quorlc_script* script, char** text, size_t* length) {
+quorlc_status quorlc_listing(const quorlc_script* script, char** text, quorlc_size_t* length) {
   return guardedCall([&] {
     if (const quorlc_status status = startText("quorlc_listing", script, text, length); status != QUORLC_OK) return status;
     const ListingPrinter::Result listing = ListingPrinter::tryRender(script->script);

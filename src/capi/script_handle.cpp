@@ -5,8 +5,9 @@
 #include <quorlc/id_text.h>
 #include <quorlc/script_type_name.h>
 
-quorlc_script::quorlc_script(quorlc::CompiledScript loaded)
+quorlc_script::quorlc_script(quorlc::CompiledScript loaded, bool fromFile)
     : script(std::move(loaded)),
+      fromFile(fromFile),
       idText(quorlc::scriptIdText(script)),
       idHex(quorlc::scriptIdHex(script)),
       typeName(quorlc::scriptTypeName(script)) {}

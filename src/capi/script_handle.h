@@ -10,13 +10,16 @@
 // a handle writes nothing (but the listing's index, made once under its own
 // lock) and threads may read one handle at once.
 struct quorlc_script {
-  explicit quorlc_script(quorlc::CompiledScript loaded);
+  // `fromFile`: opened from the file at the script's path, which a save
+  // without a path then replaces; a script opened from bytes has no file.
+  quorlc_script(quorlc::CompiledScript loaded, bool fromFile);
 
   // Gives the script `id` and its texts; when this throws, the handle is as
   // it was.
   void setId(quorlc::ScriptId id);
 
   quorlc::CompiledScript script;
+  bool fromFile;
   std::string idText;
   std::string idHex;
   std::string typeName;

@@ -28,7 +28,9 @@ inline constexpr std::size_t kCompressedPieceSize = 64 * 1024;
 // Encodes `input` as one zlib stream at zlib's default level, strategy and
 // window, the bytes zlib's compress() gives, and writes the stream into `sink`
 // in order, in pieces of at most kCompressedPieceSize bytes, so that the whole
-// stream is never held in memory. True once the stream is written; false as
+// stream is never held in memory. Each thread keeps one deflate state and
+// its output piece for all its streams, so that a stream allocates nothing
+// once the thread has made one as large. True once the stream is written; false as
 // soon as the sink refuses a piece (the rest is not made) or zlib fails.
 // Throws std::bad_alloc when zlib cannot get its memory.
 bool compressInPieces(std::string_view input, ContentSink& sink);

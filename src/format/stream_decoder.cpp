@@ -14,7 +14,36 @@ constexpr std::size_t kMaxSlice = std::numeric_limits<uInt>::max();
 // Content beyond what is kept is decoded into this much scratch space at a time.
 constexpr std::size_t kDiscardSize = 64 * 1024;
 
+// Whether the thread's decoder is leased.
+thread_local bool threadDecoderLeased = false;
+
+StreamDecoder& threadDecoder() {
+  thread_local StreamDecoder decoder(kInitialDecompressCapacity);
+  return decoder;
+}
+
 }  // namespace
+
+DecoderLease::DecoderLease() {
+  if (threadDecoderLeased) {
+    own_ = std::make_unique<StreamDecoder>(kInitialDecompressCapacity);
+    decoder_ = own_.get();
+    return;
+  }
+  decoder_ = &threadDecoder();
+  threadDecoderLeased = true;
+}
+
+DecoderLease::~DecoderLease() {
+  if (!own_) threadDecoderLeased = false;
+}
+
+ByteBuffer StreamDecoder::handOutput() {
+  if (output_.size() <= kCopiedOutputSize) return ByteBuffer(output_.view());
+  ByteBuffer taken = takeOutput();
+  taken.shrinkToFit();
+  return taken;
+}
 
 StreamDecoder::StreamDecoder(std::uint32_t initialCapacity)
     : initialCapacity_(std::max<std::uint32_t>(initialCapacity, 1)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include <zlib.h>
@@ -40,6 +41,11 @@ class StreamDecoder {
   const ByteBuffer& output() const { return output_; }
   // Hands over the output; the next decode starts a new buffer.
   ByteBuffer takeOutput() { return std::move(output_); }
+  // The output in a buffer of its own size. Up to kCopiedOutputSize bytes it
+  // is copied and the decoder keeps its buffer for the next decode; beyond,
+  // the buffer is handed over (copying it would hold it twice) and trimmed.
+  ByteBuffer handOutput();
+  static constexpr std::size_t kCopiedOutputSize = 256 * 1024;
 
  private:
   z_stream stream_{};
@@ -48,6 +54,29 @@ class StreamDecoder {
   ByteBuffer output_;
   ByteBuffer discarded_;  // where content beyond `keep` goes to be checked
   std::uint64_t lastWork_ = 0;
+};
+
+// The calling thread's decoder (of kInitialDecompressCapacity), for one use
+// at a time. A load decodes its header and searches for its body with it, so
+// that once a thread has loaded a script as large, a load allocates no
+// inflate state and no output buffer: made and freed for every load, they
+// would have the allocator give memory back to the system and take it again
+// each time, which costs most when threads load at once. While the thread's
+// decoder is leased, another lease makes a decoder of its own.
+class DecoderLease {
+ public:
+  // Throws std::bad_alloc when zlib cannot get its memory.
+  DecoderLease();
+  DecoderLease(const DecoderLease&) = delete;
+  DecoderLease& operator=(const DecoderLease&) = delete;
+  ~DecoderLease();
+
+  StreamDecoder& operator*() const { return *decoder_; }
+  StreamDecoder* operator->() const { return decoder_; }
+
+ private:
+  std::unique_ptr<StreamDecoder> own_;
+  StreamDecoder* decoder_;
 };
 
 }  // namespace quorlc

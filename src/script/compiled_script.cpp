@@ -52,9 +52,11 @@ bool CompiledScript::findStreams(std::string_view file) {
   // Decoding stops at the end of the first stream, so this is the header
   // alone. The whole stream is checked, but only the bytes its fields can
   // occupy are kept, however much it holds.
-  StreamDecoder header(kInitialDecompressCapacity);
-  if (!header.decode(file, kHeaderFieldsMaxSize)) return fail("no zlib stream at the start of the file");
-  if (!readHeader(std::string(header.output().view()))) return false;
+  {
+    const DecoderLease header;
+    if (!header->decode(file, kHeaderFieldsMaxSize)) return fail("no zlib stream at the start of the file");
+    if (!readHeader(std::string(header->output().view()))) return false;
+  }  // the body search leases the same decoder
   loadState_ = LoadState::HeaderOnly;
 
   BodySearch search = findBodyStream(file, file.size());

@@ -92,7 +92,7 @@ static void useTheListing(const char* sample) {
   char* lines = NULL;
   size_t wholeLength = 0;
   size_t linesLength = 0;
-  uint64_t count = 0;
+  quorlc_uint64_t count = 0;
   struct Received received = {0, 0, 0, -1};
 
   check(quorlc_open(sample, &script) == QUORLC_OK, "open the sample to list it");
@@ -130,7 +130,8 @@ static void handleFailures(const char* sample) {
   free(file);
   check(quorlc_load_state_of(script) == QUORLC_HEADER_ONLY, "the cut file loads header only");
   check(quorlc_set_known_id(script, "--settankid") == QUORLC_ERROR_REFUSED, "no identity for a cut file");
-  check(quorlc_save(script, NULL, 0) == QUORLC_ERROR_REFUSED, "no save of a cut file");
+  check(quorlc_save(script, NULL, 0) == QUORLC_ERROR_ARGUMENT, "no save without a path of what was opened from bytes");
+  check(quorlc_save(script, "cut.qcs", 0) == QUORLC_ERROR_REFUSED, "no save of a cut file");
   check(strstr(quorlc_last_error(), "not a complete compiled script") != NULL, "the refusal says why");
   check(quorlc_save_bytes(script, 0, &bytes, &size) == QUORLC_ERROR_REFUSED && bytes == NULL, "no bytes of a cut file");
   check(quorlc_save_bytes(script, QUORLC_SAVE_AS_READ, &bytes, &size) == QUORLC_OK && bytes != NULL,

@@ -88,6 +88,57 @@ TEST(OutOfMemoryTest, SettingAnIdentityChangesAllOrNothing) {
   EXPECT_STREQ(quorlc_id_text(script.get()), "484f2200-74e7-11d4-ab00-00a0c96683e9");
 }
 
+TEST(OutOfMemoryTest, ChangingAnIdentityOrANameChangesAllOrNothing) {
+  const auto script = testing::openScript(kTank);
+  const auto unchanged = [&] {
+    EXPECT_STREQ(quorlc_id_hex(script.get()), "eaeaeaea512151210000000000000000");
+    EXPECT_STREQ(quorlc_id_text(script.get()), "eaeaeaea-2151-2151-0000-000000000000");
+    EXPECT_STREQ(quorlc_name(script.get(), nullptr), "tank_patrol");
+  };
+  const unsigned char id[16] = {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80,
+                                0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0, 0xFF};
+  struct Case {
+    const char* name;
+    std::function<quorlc_status()> change;
+  };
+  const Case cases[] = {
+      {"quorlc_set_id", [&] { return quorlc_set_id(script.get(), id); }},
+      {"quorlc_set_role", [&] { return quorlc_set_role(script.get(), "AI harvester"); }},
+      {"quorlc_set_name", [&] { return quorlc_set_name(script.get(), "a name longer than any short text", 33); }},
+  };
+  unsigned char original[16] = {};
+  ASSERT_EQ(quorlc_id(script.get(), original), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_GT(sweep(c.change, unchanged), 0);
+    // Back to the sample's identity and name for the next case.
+    ASSERT_EQ(quorlc_set_id(script.get(), original), QUORLC_OK);
+    ASSERT_EQ(quorlc_set_name(script.get(), "tank_patrol", 11), QUORLC_OK);
+  }
+}
+
+// What only reads a script or the table of known identities allocates
+// nothing, so it succeeds however little memory is left.
+TEST(OutOfMemoryTest, ReadingNeedsNoMemory) {
+  const auto script = testing::openScript(kTank);  // one of each table
+  unsigned char id[16] = {};
+  const char* text = nullptr;
+  size_t length = 0;
+  quorlc_uint32_t words[4] = {};
+  const std::function<quorlc_status()> reads[] = {
+      [&] { return quorlc_known_id(3, id, &text, &text); },
+      [&] { return quorlc_role(script.get(), &text, &length); },
+      [&] { return quorlc_state(script.get(), 0, words); },
+      [&] { return quorlc_command(script.get(), 0, words, words); },
+      [&] { return quorlc_event(script.get(), 0, words); },
+      [&] { return quorlc_function_ref(script.get(), 0, words, words); },
+  };
+  for (std::size_t i = 0; i < std::size(reads); ++i) {
+    SCOPED_TRACE("read " + std::to_string(i));
+    EXPECT_EQ(sweep(reads[i], [] {}), 0);
+  }
+}
+
 TEST(OutOfMemoryTest, ASaveWritesTheFileWholeOrLeavesIt) {
   const testing::TempDir dir;
   const std::string path = dir.file("tank.qcs");

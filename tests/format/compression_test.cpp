@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quorlc {
@@ -183,6 +184,46 @@ TEST(CompressionTest, StopsAtThePieceTheSinkRefuses) {
   EXPECT_FALSE(compressInPieces(content, sink));
   ASSERT_EQ(sink.pieces.size(), 2u);
   EXPECT_EQ(sink.joined(), oneCallCompress(content).substr(0, 2 * kCompressedPieceSize));
+}
+
+// Each thread reuses one deflate state: a stream its sink cut short must not
+// leak into the next, nor a stream made inside a sink's write into the one
+// being written, nor one thread's streams into another's.
+TEST(CompressionTest, StreamsThatShareTheThreadsStateStayApart) {
+  const std::string large = noise(1 << 20, 14);
+  const std::string small = "tank_patrol";
+  PieceSink refusing(1);
+  EXPECT_FALSE(compressInPieces(large, refusing));
+  EXPECT_EQ(stream(small), oneCallCompress(small));
+
+  // Writes each piece it is given, and the stream of that piece beside it.
+  class CompressingSink : public ContentSink {
+   public:
+    bool write(std::string_view piece) override {
+      pieces.emplace_back(piece);
+      std::string inner;
+      if (!compressString(piece, inner)) return false;
+      inners.push_back(std::move(inner));
+      return true;
+    }
+    std::vector<std::string> pieces;
+    std::vector<std::string> inners;
+  };
+  CompressingSink nesting;
+  ASSERT_TRUE(compressInPieces(large, nesting));
+  std::string joined;
+  for (std::size_t i = 0; i < nesting.pieces.size(); ++i) {
+    joined += nesting.pieces[i];
+    EXPECT_EQ(nesting.inners[i], oneCallCompress(nesting.pieces[i])) << "piece " << i;
+  }
+  EXPECT_EQ(joined, oneCallCompress(large));
+
+  std::string fromAnotherThread;
+  std::thread other([&] { fromAnotherThread = stream(large); });
+  const std::string fromThisThread = stream(small);
+  other.join();
+  EXPECT_EQ(fromAnotherThread, oneCallCompress(large));
+  EXPECT_EQ(fromThisThread, oneCallCompress(small));
 }
 
 // The one-call decoder retried with doubling buffers: the behaviour the

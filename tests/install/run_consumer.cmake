@@ -9,22 +9,12 @@
 #         -DCONSUMER_DIR=... -DSAMPLE=... -DEXPECTED=... -P run_consumer.cmake
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var BUILD_DIR GENERATOR C_COMPILER CXX_COMPILER WORK_DIR CONSUMER_DIR SAMPLE EXPECTED)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "run_consumer.cmake: ${var} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/script_steps.cmake)
+require_variables(run_consumer.cmake BUILD_DIR GENERATOR C_COMPILER CXX_COMPILER WORK_DIR CONSUMER_DIR SAMPLE EXPECTED)
 
 set(prefix ${WORK_DIR}/prefix)
 set(consumer_build ${WORK_DIR}/build)
 file(REMOVE_RECURSE ${WORK_DIR})
-
-function(run step)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${step} failed (${rc}):\n${out}")
-  endif()
-endfunction()
 
 set(config_args)
 if(CONFIG)

@@ -1,4 +1,4 @@
-/* The consumer's own export.h, beside the library's <quorlc/export.h>. */
+/* The consumer's own export.h: a name that libraries often use for a header of theirs. */
 #ifndef CONSUMER_EXPORT_H
 #define CONSUMER_EXPORT_H
 #define CONSUMER_EXPORT
