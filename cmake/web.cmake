@@ -37,7 +37,7 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${QUORLC_NODE_MO
 set(web_exports
   quorlc_version quorlc_last_error quorlc_open_bytes quorlc_close quorlc_free
   quorlc_load_state_of quorlc_load_failure quorlc_name quorlc_type_name quorlc_id_text quorlc_id_hex
-  quorlc_known_id_count quorlc_known_id_option quorlc_set_known_id quorlc_save_bytes
+  quorlc_known_id_count quorlc_known_id quorlc_role quorlc_set_known_id quorlc_save_bytes
   quorlc_report quorlc_listing malloc free)
 list(TRANSFORM web_exports PREPEND "_")
 string(JOIN "," web_exports ${web_exports})

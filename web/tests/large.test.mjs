@@ -66,11 +66,12 @@ test('a new choice while a large file loads stops that work and shows the new fi
 function scrollListing(page, top) {
   return page.evaluate(async (wanted) => {
     const view = document.getElementById('listing-view');
-    const text = document.getElementById('listing-lines');
+    const text = document.getElementById('listing');
     view.scrollTop = wanted;
     await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
     const height = parseFloat(getComputedStyle(text).lineHeight);
-    const hidden = Math.round((view.scrollTop - new DOMMatrix(getComputedStyle(text).transform).m42) / height);
+    // Lines above the view's top, the one cut by it not counted.
+    const hidden = Math.floor((view.scrollTop - new DOMMatrix(getComputedStyle(text).transform).m42) / height + 1e-6);
     return { top: view.scrollTop, height, lines: text.textContent.split('\n').slice(hidden) };
   }, top);
 }
