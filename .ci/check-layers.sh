@@ -20,7 +20,7 @@ declare -A public=(
   [byte_buffer]=format [sorted_table]=format
   [compiled_script]=script
   [id_text]=identity [known_script_ids]=identity
-  [listing_printer]=listing
+  [listing_printer]=listing [listing_index]=listing
   [header_report]=report [script_type_name]=report
   [quorlc]=capi
 )

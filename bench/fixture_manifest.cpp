@@ -6,6 +6,8 @@
 
 namespace quorlc::bench {
 
+std::string codeFileName(const FixtureInfo& fixture) { return fixture.fileName + ".code"; }
+
 std::filesystem::path manifestPath(const std::filesystem::path& folder) { return folder / "fixtures.tsv"; }
 
 bool writeManifest(const std::filesystem::path& folder, const std::vector<FixtureInfo>& fixtures) {

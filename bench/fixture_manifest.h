@@ -21,6 +21,10 @@ struct FixtureInfo {
   std::uint64_t junkSize = 0;  // bytes between the two streams
 };
 
+// The file beside a fixture that holds its code alone, where its generator
+// writes one.
+std::string codeFileName(const FixtureInfo& fixture);
+
 // The manifest's place in a fixture folder.
 std::filesystem::path manifestPath(const std::filesystem::path& folder);
 

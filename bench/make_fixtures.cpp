@@ -1,5 +1,5 @@
 // Writes the loader benchmark's fixtures and their manifest into the folder
-// named on the command line. Every file is built with the library's own
+// named on the command line, each with its code in a file of its own. Every file is built with the library's own
 // writer and compressor.
 #include <array>
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <string>
 
+#include "code_generator.h"
 #include "fixture_manifest.h"
 #include "format/compression.h"
 #include "script_generator.h"
@@ -57,7 +58,9 @@ bool writeFixture(const std::filesystem::path& folder, const FixtureShape& shape
   info.bodySize = body.size();
   info.codeSize = shape.codeSize;
   info.junkSize = shape.junkSize;
-  return writeBytes(folder / info.fileName, header + junkBytes(shape.junkSize, kJunkSeed) + bodyStream);
+  // The code alone as well, for a general disassembler to decode beside the listing.
+  return writeBytes(folder / info.fileName, header + junkBytes(shape.junkSize, kJunkSeed) + bodyStream) &&
+         writeBytes(folder / codeFileName(info), generateCode(shape.codeSize, kBodySeed).bytes);
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 // the file with `quorlc-script COPY --settankid`, beside the report on the
 // same file. Peak memory is each child's ru_maxrss.
 //
-//   quorlc_process_bench [--quick] [--timeout=SECONDS] [--only=NAME,...] TOOL BASELINE FOLDER...
+//   quorlc_process_bench [--quick] [--listing] [--timeout=SECONDS] [--only=NAME,...] TOOL BASELINE FOLDER...
 //
 // Each FOLDER holds fixtures and their manifest. --quick takes fewer runs;
-// --only limits the run to the named fixtures. A tool run still going after
+// --only limits the run to the named fixtures. --listing adds to each round
+// `quorlc-script FILE --listing` and, for a fixture whose code lies beside it
+// in a file of its own, objdump disassembling that code, when it is installed. A tool run still going after
 // the timeout (60 s by default) is killed and the fixture is not run again.
 #include <algorithm>
 #include <filesystem>
@@ -22,14 +24,18 @@
 #include <vector>
 
 #include "fixture_manifest.h"
+#include "listing_report.h"
 #include "process_report.h"
 #include "process_runner.h"
 
 namespace quorlc::bench {
 namespace {
 
+constexpr const char* kDisassembler = "/usr/bin/objdump";
+
 struct Options {
   bool quick = false;
+  bool listing = false;
   double timeoutSeconds = 60;
   std::set<std::string> only;
   std::string tool;
@@ -53,6 +59,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (arg == "--quick") {
       options.quick = true;
+    } else if (arg == "--listing") {
+      options.listing = true;
     } else if (arg.rfind("--timeout=", 0) == 0) {
       options.timeoutSeconds = std::stod(arg.substr(10));
     } else if (arg.rfind("--only=", 0) == 0) {
@@ -105,10 +113,36 @@ bool runSave(ProcessMeasurement& m, const Options& options, std::ostream& err) {
   return true;
 }
 
+// One run of the listing and of the disassembler, each until it times out
+// once; false when one could not start.
+bool runListing(ProcessMeasurement& m, const Options& options) {
+  if (!m.listingTimedOut) {
+    const ProcessRun listing = runProcess({options.tool, m.path, "--listing"}, options.timeoutSeconds);
+    if (!listing.started) return false;
+    m.listingPeakKiB = std::max(m.listingPeakKiB, listing.peakKiB);
+    m.listingTimedOut = listing.timedOut;
+    if (!listing.timedOut) m.listing.add(listing.ms);
+    m.listingExitStatus = listing.exitStatus;
+  }
+  if (!m.codePath.empty() && !m.disassemblerTimedOut) {
+    const ProcessRun disassembler =
+        runProcess({kDisassembler, "-D", "-b", "binary", "-m", "i386", m.codePath}, options.timeoutSeconds);
+    if (!disassembler.started) return false;
+    m.disassemblerPeakKiB = std::max(m.disassemblerPeakKiB, disassembler.peakKiB);
+    m.disassemblerTimedOut = disassembler.timedOut;
+    if (!disassembler.timedOut) m.disassembler.add(disassembler.ms);
+  }
+  return true;
+}
+
 // One run of each side and one save; false when a side failed in a way that
 // makes the fixture's figures meaningless.
 bool runRound(ProcessMeasurement& m, const Options& options, std::ostream& err) {
   if (!m.saveTimedOut && !runSave(m, options, err)) return false;
+  if (options.listing && !runListing(m, options)) {
+    err << m.fixture.name << ": the listing or the disassembler could not run on " << m.path << '\n';
+    return false;
+  }
   const ProcessRun tool = runProcess({options.tool, m.path}, options.timeoutSeconds);
   const ProcessRun minimal =
       runProcess({options.minimal, m.path, std::to_string(m.fixture.bodyOffset)}, options.timeoutSeconds);
@@ -142,6 +176,13 @@ int runBenchmark(const Options& options, std::ostream& out, std::ostream& err) {
       m.fixture = fixture;
       m.path = (std::filesystem::path(folder) / fixture.fileName).string();
       m.savePath = m.path + ".saved";
+      const std::filesystem::path code = std::filesystem::path(folder) / codeFileName(fixture);
+      std::error_code missing;
+      if (options.listing && std::filesystem::exists(kDisassembler, missing) &&
+          std::filesystem::exists(code, missing)) {
+        m.codePath = code.string();
+        readOnce(m.codePath);
+      }
       std::error_code ec;
       m.fileSize = std::filesystem::file_size(m.path, ec);
       if (ec) {
@@ -167,6 +208,10 @@ int runBenchmark(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
   printProcessReport(rows, options.timeoutSeconds, out);
+  if (options.listing) {
+    out << '\n';
+    printListingReport(rows, options.timeoutSeconds, out);
+  }
   return 0;
 }
 
@@ -176,8 +221,8 @@ int runBenchmark(const Options& options, std::ostream& out, std::ostream& err) {
 int main(int argc, char** argv) {
   const std::optional<quorlc::bench::Options> options = quorlc::bench::parseOptions({argv + 1, argv + argc});
   if (!options) {
-    std::cerr << "usage: quorlc_process_bench [--quick] [--timeout=SECONDS] [--only=NAME,...] TOOL BASELINE "
-                 "FOLDER...\n";
+    std::cerr << "usage: quorlc_process_bench [--quick] [--listing] [--timeout=SECONDS] [--only=NAME,...] TOOL "
+                 "BASELINE FOLDER...\n";
     return 2;
   }
   return quorlc::bench::runBenchmark(*options, std::cout, std::cerr);

@@ -27,22 +27,6 @@ constexpr std::string_view kSmallJunk = "stored-junk-1m";
 constexpr std::string_view kLargeJunk = "stored-junk-16m";
 constexpr double kMaxJunkTimeRatio = 20;
 
-std::string mib(std::uint64_t bytes) {
-  std::ostringstream text;
-  text << std::fixed << std::setprecision(1) << static_cast<double>(bytes) / kMiB;
-  return text.str();
-}
-
-std::string msPair(const Samples& samples, bool timedOut, double timeoutSeconds) {
-  std::ostringstream text;
-  if (timedOut) {
-    text << "> " << timeoutSeconds * 1000 << " (killed)";
-    return text.str();
-  }
-  text << std::fixed << std::setprecision(1) << samples.min() << " / " << samples.median();
-  return text.str();
-}
-
 const ProcessMeasurement* find(const std::vector<ProcessMeasurement>& rows, std::string_view name) {
   for (const ProcessMeasurement& m : rows) {
     if (m.fixture.name == name) return &m;
@@ -133,6 +117,24 @@ void judgeJunk(const std::vector<ProcessMeasurement>& rows, std::ostream& out) {
 }
 
 }  // namespace
+
+std::string mib(std::uint64_t bytes) {
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(1) << static_cast<double>(bytes) / kMiB;
+  return text.str();
+}
+
+std::string msPair(const Samples& samples, bool timedOut, double timeoutSeconds) {
+  std::ostringstream text;
+  if (timedOut) {
+    text << "> " << timeoutSeconds * 1000 << " (killed)";
+  } else if (samples.count() == 0) {
+    text << "-";
+  } else {
+    text << std::fixed << std::setprecision(1) << samples.min() << " / " << samples.median();
+  }
+  return text.str();
+}
 
 void printProcessReport(const std::vector<ProcessMeasurement>& rows, double timeoutSeconds, std::ostream& out) {
   printTable(rows, timeoutSeconds, out);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "fixture_manifest.h"
@@ -28,6 +29,17 @@ struct ProcessMeasurement {
   std::uint64_t savePeakKiB = 0;
   bool saveTimedOut = false;
   int saveExitStatus = 0;
+  // With --listing: `quorlc-script FILE --listing` into /dev/null, and a
+  // general disassembler on the fixture's code alone (codePath, empty when
+  // there is none or no disassembler).
+  Samples listing;
+  std::uint64_t listingPeakKiB = 0;
+  bool listingTimedOut = false;
+  int listingExitStatus = 0;
+  std::string codePath;
+  Samples disassembler;
+  std::uint64_t disassemblerPeakKiB = 0;
+  bool disassemblerTimedOut = false;
 
   // File size + twice the decompressed body: the peak the tool may reach.
   std::uint64_t memoryBound() const { return fileSize + 2 * fixture.bodySize; }
@@ -36,6 +48,12 @@ struct ProcessMeasurement {
   double minRatio() const { return tool.min() / minimal.min(); }
   double medianRatio() const { return tool.median() / minimal.median(); }
 };
+
+// Bytes in MiB with one decimal.
+std::string mib(std::uint64_t bytes);
+// "min / median" of the samples in ms, "> T (killed)" for a run that timed
+// out, "-" when there are none.
+std::string msPair(const Samples& samples, bool timedOut, double timeoutSeconds);
 
 // The table of all measurements and the table of the saves, then one verdict
 // line per target whose fixtures were measured. `timeoutSeconds` is what a timed-out run was given.

@@ -11,6 +11,10 @@
 #                                  whole processes only, fewer runs, and only
 #                                  the named fixtures if any are given
 #                                  (QUORLC_BENCH_PROCESS=1 does the same)
+#   bench/run.sh --listing [--process] [NAME...]
+#                                  also the code listing of each fixture into
+#                                  /dev/null, beside its report and objdump
+#                                  decoding the same code
 # QUORLC_BENCH_TIMEOUT (seconds, 60 by default) is how long one run of the tool
 # may take before it is killed and its fixture is given up.
 set -euo pipefail
@@ -18,10 +22,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/bench-release"
 
 processOnly=${QUORLC_BENCH_PROCESS:-0}
-if [ "${1:-}" = "--process" ]; then
-  processOnly=1
+listing=0
+while [ "${1:-}" = "--process" ] || [ "${1:-}" = "--listing" ]; do
+  [ "$1" = "--process" ] && processOnly=1
+  [ "$1" = "--listing" ] && listing=1
   shift
-fi
+done
 only=$(IFS=,; echo "$*")
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -43,6 +49,7 @@ fi
 
 processArgs=(--timeout="${QUORLC_BENCH_TIMEOUT:-60}")
 [ -n "$only" ] && processArgs+=(--only="$only")
+[ "$listing" = 1 ] && processArgs+=(--listing)
 if [ "$processOnly" = 1 ]; then
   processArgs+=(--quick)
 else

@@ -41,7 +41,8 @@ typedef enum quorlc_status {
   QUORLC_ERROR_REFUSED = 3,    /* the script did not load whole; nothing was changed or written */
   QUORLC_ERROR_SAVE = 4,       /* the file could not be written; it is as it was */
   QUORLC_ERROR_LISTING = 5,    /* the code ends inside an instruction; the listing up to it was made */
-  QUORLC_ERROR_INTERNAL = 6    /* anything else; quorlc_last_error says what */
+  QUORLC_ERROR_INTERNAL = 6,   /* anything else; quorlc_last_error says what */
+  QUORLC_ERROR_STOPPED = 7     /* the caller's write function asked to stop */
 } quorlc_status;
 
 /* How far loading a script got. */
@@ -189,6 +190,38 @@ QUORLC_EXPORT quorlc_status quorlc_save_bytes(const quorlc_script* script, unsig
  * QUORLC_ERROR_LISTING and the listing up to it. */
 QUORLC_EXPORT quorlc_status quorlc_report(const quorlc_script* script, char** text, size_t* length);
 QUORLC_EXPORT quorlc_status quorlc_listing(const quorlc_script* script, char** text, size_t* length);
+
+/* The listing in parts: its number of lines, any range of its lines, or the
+ * whole of it in pieces to a function of the caller's, so that a listing of
+ * any size is shown without holding its whole text. The bytes are those of
+ * quorlc_listing. For code that ends inside an instruction, each of these
+ * returns QUORLC_ERROR_LISTING (quorlc_last_error says where) after doing
+ * its work on the lines before that instruction, as quorlc_listing does.
+ * A NULL script or output pointer gives QUORLC_ERROR_ARGUMENT. */
+
+/* Called with successive pieces of the listing: `length` bytes at `bytes`
+ * (not NUL-terminated, valid only during the call), each piece whole lines
+ * of at most about 64 KiB. Return 0 to go on, anything else to stop. */
+typedef int (*quorlc_write_fn)(void* context, const char* bytes, size_t length);
+/* The number of lines of the whole listing in *count (0 on an argument
+ * error). The first call on a handle decodes the whole code once and keeps
+ * an index in the handle until quorlc_close (about 16 bytes per 4096
+ * instructions) that later calls and quorlc_listing_lines use; several
+ * threads may call it on one handle at once. */
+QUORLC_EXPORT quorlc_status quorlc_listing_line_count(const quorlc_script* script, uint64_t* count);
+/* Lines [first, first + count) of the listing, counted from 0, each ending
+ * in "\n", in *text (NUL-terminated, released with quorlc_free) and *length
+ * (which may be NULL). A range past the last line is cut there: a `first`
+ * at or past the end gives the empty text. Builds the index as
+ * quorlc_listing_line_count does, and decodes only from the indexed line
+ * nearest before `first`. On failure *text is NULL, except with
+ * QUORLC_ERROR_LISTING, which comes with the lines. */
+QUORLC_EXPORT quorlc_status quorlc_listing_lines(const quorlc_script* script, uint64_t first, uint64_t count,
+                                                 char** text, size_t* length);
+/* The whole listing, in pieces, to `write`, which is called on this thread
+ * with `context` as given. A nonzero return from `write` ends the listing at
+ * once with QUORLC_ERROR_STOPPED. */
+QUORLC_EXPORT quorlc_status quorlc_listing_stream(const quorlc_script* script, quorlc_write_fn write, void* context);
 
 #ifdef __cplusplus
 }

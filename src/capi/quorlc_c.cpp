@@ -93,6 +93,8 @@ const char* quorlc_status_text(quorlc_status status) {
       return "the code ends inside an instruction";
     case QUORLC_ERROR_INTERNAL:
       return "internal error";
+    case QUORLC_ERROR_STOPPED:
+      return "stopped by the write function";
   }
   return "unknown status";
 }

@@ -3,10 +3,12 @@
 #include <string>
 
 #include <quorlc/compiled_script.h>
+#include "capi/listing_index_cache.h"
 
 // The script behind a handle of the C interface, with the texts the handle
 // hands out. They are made when the script is opened or changed, so reading
-// a handle writes nothing and threads may read one handle at once.
+// a handle writes nothing (but the listing's index, made once under its own
+// lock) and threads may read one handle at once.
 struct quorlc_script {
   explicit quorlc_script(quorlc::CompiledScript loaded);
 
@@ -18,4 +20,6 @@ struct quorlc_script {
   std::string idText;
   std::string idHex;
   std::string typeName;
+  // Made on the first request for a range of the listing's lines.
+  quorlc::ListingIndexCache listingIndex;
 };

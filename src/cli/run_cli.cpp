@@ -32,11 +32,15 @@ bool applyKnownScriptId(CompiledScript& script, const KnownScriptId& entry, std:
   return saved.warning.empty();
 }
 
-// Writes the code listing, or as much of it as decodes before an instruction
-// that runs past the end of the code. False in that case, after telling `err`.
+// Writes the code listing as it is made, or as much of it as decodes before
+// an instruction that runs past the end of the code: false in that case,
+// after telling `err`. Ends early, as a success, once `out` fails: what
+// follows would be dropped (a reader that went away).
 bool printListing(const CompiledScript& script, std::ostream& out, std::ostream& err) {
-  const ListingPrinter::Result listing = ListingPrinter::tryRender(script);
-  out << listing.text;
+  const ListingPrinter::StreamResult listing = ListingPrinter::stream(script, [&out](std::string_view piece) {
+    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    return out.good();
+  });
   if (!listing) err << "error: " << script.path() << ": " << listing.error << "\n";
   return static_cast<bool>(listing);
 }

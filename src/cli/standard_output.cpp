@@ -25,7 +25,9 @@ long long writeStandardOutput(const char* bytes, std::size_t size) {
 
 }  // namespace
 
-StandardOutput::Buffer::Buffer() { setp(bytes_.data(), bytes_.data() + bytes_.size()); }
+StandardOutput::Buffer::Buffer(std::ostream& stream) : stream_(stream) {
+  setp(bytes_.data(), bytes_.data() + bytes_.size());
+}
 
 StandardOutput::Buffer::int_type StandardOutput::Buffer::overflow(int_type c) {
   writeOut();
@@ -50,6 +52,7 @@ void StandardOutput::Buffer::writeOut() {
     if (done < 0 && errno == EINTR) continue;
     if (done <= 0) {
       failure_ = done < 0 ? errno : EIO;
+      stream_.setstate(std::ios::failbit);
       break;
     }
     next += done;
@@ -57,7 +60,8 @@ void StandardOutput::Buffer::writeOut() {
   setp(bytes_.data(), bytes_.data() + bytes_.size());
 }
 
-StandardOutput::StandardOutput() : stream_(&buffer_) {
+StandardOutput::StandardOutput() : stream_(nullptr), buffer_(stream_) {
+  stream_.rdbuf(&buffer_);
 #ifdef SIGPIPE
   // A reader that stops early then shows as EPIPE from the write, which
   // finish() tells apart, instead of killing the process mid-run.

@@ -9,9 +9,11 @@ namespace quorlc {
 // The tool's standard output, written straight to the system's descriptor so
 // that a write that fails is known, with the system's reason, instead of being
 // lost: the C library's stream would only go quietly bad. Once a write fails,
-// the rest of the output is dropped and the run goes on to its end. Writing to
-// a pipe whose reader has gone away fails like any other write, instead of
-// ending the process by a signal.
+// the stream is put in its fail state (never bad, so nothing is thrown), the
+// rest of the output is dropped and the run goes on to its end; a long output
+// such as the listing sees the state and stops early. Writing to a pipe whose
+// reader has gone away fails like any other write, instead of ending the
+// process by a signal.
 class StandardOutput {
  public:
   StandardOutput();
@@ -31,7 +33,8 @@ class StandardOutput {
  private:
   class Buffer : public std::streambuf {
    public:
-    Buffer();
+    // A failed write puts `stream` in its fail state.
+    explicit Buffer(std::ostream& stream);
     // The errno of the first write that failed, 0 while none has.
     int failure() const { return failure_; }
 
@@ -44,10 +47,11 @@ class StandardOutput {
 
     std::array<char, 16 * 1024> bytes_{};
     int failure_ = 0;
+    std::ostream& stream_;
   };
 
-  Buffer buffer_;
   std::ostream stream_;
+  Buffer buffer_;
 };
 
 }  // namespace quorlc

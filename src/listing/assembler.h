@@ -30,6 +30,8 @@ class Assembler {
   bool findByte(std::uint8_t byte, InstructionPattern& pattern) const;
 
   std::size_t size() const { return patterns_.size(); }
+  // Every pattern under its opcode bytes, for building lookups of other shapes.
+  const std::map<std::string, InstructionPattern, std::less<>>& patterns() const { return patterns_; }
 
  private:
   std::map<std::string, InstructionPattern, std::less<>> patterns_;

@@ -166,7 +166,7 @@ TEST(CFieldsAndRolesTest, VersionAndStatusTexts) {
   EXPECT_EQ(std::to_string(QUORLC_VERSION_MAJOR) + "." + std::to_string(QUORLC_VERSION_MINOR) + "." +
                 std::to_string(QUORLC_VERSION_PATCH),
             quorlc_version());
-  for (int status = QUORLC_OK; status <= QUORLC_ERROR_INTERNAL; ++status)
+  for (int status = QUORLC_OK; status <= QUORLC_ERROR_STOPPED; ++status)
     EXPECT_STRNE(quorlc_status_text(static_cast<quorlc_status>(status)), "unknown status") << status;
   EXPECT_STREQ(quorlc_status_text(QUORLC_ERROR_NO_MEMORY), "out of memory");
   EXPECT_STREQ(quorlc_status_text(static_cast<quorlc_status>(99)), "unknown status");

@@ -1,7 +1,7 @@
 /* A C99 program that uses the library through its C interface only, as a
  * tool written in C would: opens a script, reads its identity, gives it
- * another, saves a copy and reads the copy back; then the failures a caller
- * must handle. Prints one line per fault to standard error.
+ * another, saves a copy and reads the copy back; lists its code whole, by
+ * lines and streamed; then the failures a caller must handle. Prints one line per fault to standard error.
  *
  *   c_program SAMPLE COPY      (COPY: a path the program may write) */
 #include <stdio.h>
@@ -70,6 +70,49 @@ static void useASample(const char* sample, const char* copy) {
   quorlc_close(saved);
 }
 
+/* Counts the bytes and lines it is given; stops after `stopAfter` pieces. */
+struct Received {
+  size_t bytes;
+  size_t lines;
+  int pieces;
+  int stopAfter;
+};
+
+static int receive(void* context, const char* bytes, size_t length) {
+  struct Received* received = context;
+  size_t i;
+  received->bytes += length;
+  for (i = 0; i < length; ++i) received->lines += bytes[i] == '\n';
+  return ++received->pieces == received->stopAfter;
+}
+
+static void useTheListing(const char* sample) {
+  quorlc_script* script = NULL;
+  char* whole = NULL;
+  char* lines = NULL;
+  size_t wholeLength = 0;
+  size_t linesLength = 0;
+  uint64_t count = 0;
+  struct Received received = {0, 0, 0, -1};
+
+  check(quorlc_open(sample, &script) == QUORLC_OK, "open the sample to list it");
+  check(quorlc_listing(script, &whole, &wholeLength) == QUORLC_OK && wholeLength > 0, "the whole listing");
+  check(quorlc_listing_line_count(script, &count) == QUORLC_OK && count > 2, "the listing's line count");
+  check(quorlc_listing_stream(script, receive, &received) == QUORLC_OK && received.bytes == wholeLength &&
+            received.lines == count,
+        "the streamed listing");
+  check(quorlc_listing_lines(script, count - 2, 10, &lines, &linesLength) == QUORLC_OK && lines != NULL &&
+            linesLength == strlen(lines) && whole != NULL &&
+            strcmp(lines, whole + wholeLength - linesLength) == 0,
+        "the listing's last two lines");
+  received.pieces = 0;
+  received.stopAfter = 1;
+  check(quorlc_listing_stream(script, receive, &received) == QUORLC_ERROR_STOPPED, "a stream the caller stops");
+  quorlc_free(lines);
+  quorlc_free(whole);
+  quorlc_close(script);
+}
+
 static void handleFailures(const char* sample) {
   quorlc_script* script = NULL;
   size_t size = 0;
@@ -105,6 +148,7 @@ int main(int argc, char** argv) {
   check(strcmp(quorlc_version(), QUORLC_VERSION_STRING) == 0, "the library's version is the header's");
   check(quorlc_known_id_count() == 30 && quorlc_known_id_option(25) == NULL && strcmp(quorlc_known_id_option(14), "--settankid") == 0, "the known options");
   useASample(argv[1], argv[2]);
+  useTheListing(argv[1]);
   handleFailures(argv[1]);
   return faults == 0 ? 0 : 1;
 }

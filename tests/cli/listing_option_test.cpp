@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
+
+#include <quorlc/listing_printer.h>
 
 #include "cli/cli_run.h"
 #include "support/script_fixture.h"
@@ -80,6 +85,53 @@ TEST(ListingOptionTest, ListsAtItsPlaceAmongTheOptions) {
     EXPECT_EQ(run.err, c.err.empty() ? "" : c.err.substr(0, colon) + ": " + path + c.err.substr(colon) + "\n");
     EXPECT_EQ(run.exitStatus, c.exitStatus);
   }
+}
+
+// Takes the first `capacity` bytes and refuses the rest, as a pipe does once
+// its reader has gone away; counts every byte it is offered.
+class ClosingOutput : public std::streambuf {
+ public:
+  explicit ClosingOutput(std::size_t capacity) : capacity_(capacity) {}
+
+  const std::string& taken() const { return taken_; }
+  std::size_t offered() const { return offered_; }
+
+ protected:
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+    const auto size = static_cast<std::size_t>(count);
+    offered_ += size;
+    const std::size_t take = std::min(size, capacity_ - taken_.size());
+    taken_.append(bytes, take);
+    return static_cast<std::streamsize>(take);
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+  }
+
+ private:
+  std::size_t capacity_;
+  std::size_t offered_ = 0;
+  std::string taken_;
+};
+
+TEST(ListingOptionTest, AnOutputThatFailsEndsTheListing) {
+  testing::BodyFields body;
+  body.code = std::string(200000, '\x40');  // inc eax: a listing of about 4 MB
+  testing::TempDir dir;
+  const std::string path = dir.file("long.qcs");
+  testing::writeFile(path, testing::scriptFile({}, body));
+
+  ClosingOutput closing(1000);
+  std::ostream out(&closing);
+  std::ostringstream err;
+  const int status = runCli({path, "--listing", "--id"}, out, err);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(closing.taken(), testing::runCliInProcess({path, "--listing"}).out.substr(0, 1000));
+  // The piece that failed, and nothing after it.
+  EXPECT_LE(closing.offered(), ListingPrinter::kPieceSize + 100);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace quorlc {
 namespace {
@@ -52,6 +54,53 @@ TEST(Int32FormatTest, RefusesFormatsThatWouldReadAnotherArgument) {
       EXPECT_EQ(formatInt32(c.format, 1), "");
     }
   }
+}
+
+// What the C library's printf makes of `format` and `value`: the reference
+// for the hand-written formatting.
+std::string printfText(const std::string& format, std::int32_t value) {
+  char text[256];
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#endif
+  const int length = std::snprintf(text, sizeof text, format.c_str(), static_cast<int>(value));
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+  return length < 0 ? "(failed)" : std::string(text, static_cast<std::size_t>(length));
+}
+
+// Every flag, with and without width and precision, on each conversion.
+TEST(Int32FormatTest, WritesAsPrintfDoes) {
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  const std::int32_t values[] = {0, 1, -1, 7, -8, 8, 255, 4096, -32768, 123456789, kMin, kMax};
+  // '#' is left out of d, i and u, where printf leaves it undefined.
+  for (const char* conversion : {"d", "i", "u", "o", "x", "X"}) {
+    const bool hashAllowed = std::string("oxX").find(conversion) != std::string::npos;
+    for (const char* flags : {"", "-", "+", " ", "#", "0", "-0", "+0", " 0", "#0", "-#", "+ ", "-+ #0"}) {
+      if (!hashAllowed && std::string(flags).find('#') != std::string::npos) continue;
+      for (const char* size : {"", "1", "5", "12", ".0", ".3", ".8", "5.3", "12.8", "3.0"}) {
+        const std::string format = std::string("<%") + flags + size + conversion + ">";
+        const std::optional<Int32Format> parsed = Int32Format::parse(format);
+        ASSERT_TRUE(parsed) << format;
+        for (const std::int32_t value : values) {
+          SCOPED_TRACE(format + " " + std::to_string(value));
+          std::string written(parsed->maxLength() + Int32Format::kOvershoot, '\0');
+          written.resize(static_cast<std::size_t>(parsed->write(written.data(), value) - written.data()));
+          EXPECT_EQ(written, printfText(format, value));
+        }
+      }
+    }
+  }
+}
+
+TEST(Int32FormatTest, RefusesWidthsThatOnlyPad) {
+  EXPECT_TRUE(Int32Format::parse("%4096i"));
+  EXPECT_FALSE(Int32Format::parse("%4097i"));
+  EXPECT_FALSE(Int32Format::parse("%.99999999999999999999i"));
+  EXPECT_EQ(formatInt32("%99999i", 1), "");
 }
 
 }  // namespace
