@@ -17,12 +17,14 @@ const utf8 = new TextDecoder();
 // ---- the workers ------------------------------------------------------------
 
 // A worker made from the source the page carries, with a queue of requests,
-// replaced when a reply says its module may be broken or, between requests,
-// when its memory grew large.
+// replaced when a reply says its module may be broken or when its memory grew
+// large: after that request, or for a worker that `keeps` what it opened
+// between requests, when its requests are cancelled.
 class Library {
-  constructor(source, onReady) {
+  constructor(source, onReady, keeps = false) {
     this.url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
     this.onReady = onReady;
+    this.keeps = keeps;
     this.queue = [];
     this.running = null;
     this.nextId = 1;
@@ -83,7 +85,7 @@ class Library {
     const job = this.running;
     this.running = null;
     this.memory = reply.memory || 0;
-    if (reply.broken) this.restart();
+    if (reply.broken || (!this.keeps && this.memory > kRecycleSize)) this.restart();
     job.resolve(reply);
     this.pump();
   }
@@ -478,7 +480,9 @@ function renderVisibleLines() {
   const last = Math.min(shown.lines, first + visible);
   const block = shown.block;
   if (block && block.first <= first && block.first + block.count >= last) {
-    $('listing').style.transform = `translateY(${box.scrollTop - (top - block.first) * height}px)`;
+    const lines = $('listing');
+    lines.style.height = `${box.clientHeight}px`;
+    lines.style.transform = `translateY(${-(top - block.first) * height}px)`;
     return;
   }
   // A screen's worth of lines either side, so that scrolling a little needs
@@ -544,7 +548,7 @@ function setUp() {
       fillPicker();
       if (selected) renderRoles();
     }
-    lister = lister || new Library(source, () => {});
+    lister = lister || new Library(source, () => {}, true);
     document.body.dataset.ready = 'true';
   });
   $('file').addEventListener('change', (event) => {

@@ -219,7 +219,7 @@ async function save(lib, id, file, option) {
 let listed = null;
 
 function closeListing(lib) {
-  if (listed && listed.script) lib._quorlc_close(listed.script);
+  if (listed) lib._quorlc_close(listed.script);
   listed = null;
 }
 
@@ -228,10 +228,6 @@ function closeListing(lib) {
 async function openListing(lib, id, file) {
   closeListing(lib);
   const script = await openFile(lib, 0, file);
-  if (!lib._quorlc_listing_line_count) {
-    openWholeListing(lib, id, script);
-    return;
-  }
   let count;
   let error = '';
   try {
@@ -249,30 +245,14 @@ async function openListing(lib, id, file) {
   post({ id, kind: 'listing', lines: count, error });
 }
 
-// A module without range listing: the whole listing, kept in the worker.
-function openWholeListing(lib, id, script) {
-  let listing;
-  try {
-    listing = ownedBytes(lib, (text, length) => lib._quorlc_listing(script, text, length), [QUORLC_OK, QUORLC_ERROR_LISTING]);
-  } finally {
-    lib._quorlc_close(script);
-  }
-  const starts = [0];
-  for (let i = 0; i < listing.bytes.length; ++i) if (listing.bytes[i] === 10) starts.push(i + 1);
-  listed = { script: 0, count: starts.length - 1, bytes: listing.bytes, starts };
-  post({ id, kind: 'listing', lines: listed.count, error: listing.error });
-}
-
-// Lines [first, first + count) of the open listing, as bytes.
+// Lines [first, first + count) of the open listing, as bytes; a listing
+// whose code ends inside an instruction gives its lines before it.
 function listingLines(lib, first, count) {
   if (!listed) throw new LibraryError('no listing is open');
-  if (listed.bytes) {
-    const end = Math.min(listed.count, first + count);
-    return listed.bytes.slice(listed.starts[Math.min(first, end)], listed.starts[end]);
-  }
   // The 64-bit line number goes in as two 32-bit halves (the module's i64 legalization).
   return ownedBytes(lib, (text, length) => lib._quorlc_listing_lines(listed.script, first >>> 0,
-    Math.floor(first / 2 ** 32), count >>> 0, Math.floor(count / 2 ** 32), text, length)).bytes;
+    Math.floor(first / 2 ** 32), count >>> 0, Math.floor(count / 2 ** 32), text, length),
+  [QUORLC_OK, QUORLC_ERROR_LISTING]).bytes;
 }
 
 function lines(lib, id, first, count) {

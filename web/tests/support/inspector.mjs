@@ -3,6 +3,8 @@
 // with, and the generated fixtures.
 //
 // QUORLC_INSPECTOR_PAGE  the page (build/web/quorlc-inspector.html)
+// QUORLC_INSPECTOR_PAGE_64M  the page with a memory cap of 64 MiB
+//                        (build/web/web/quorlc-inspector-64m.html)
 // QUORLC_NATIVE_BUILD    a native build with the tool and the bench's
 //                        fixture generators (build/default)
 // QUORLC_CHROMIUM        the browser (/usr/bin/chromium)
@@ -15,6 +17,9 @@ import { chromium } from 'playwright-core';
 
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 export const pagePath = process.env.QUORLC_INSPECTOR_PAGE || join(root, 'build/web/quorlc-inspector.html');
+// The same page with a memory cap of 64 MiB (the web build's inspector_page_64m).
+export const smallMemoryPage = pathToFileURL(process.env.QUORLC_INSPECTOR_PAGE_64M
+  || join(root, 'build/web/web/quorlc-inspector-64m.html')).href;
 export const nativeBuild = process.env.QUORLC_NATIVE_BUILD || join(root, 'build/default');
 export const toolPath = join(nativeBuild, 'quorlc-script');
 export const samplesDir = join(root, 'samples');
