@@ -426,10 +426,11 @@ async function openListing(entry) {
 function renderListing() {
   const shown = listing && listing.entry === selected ? listing : null;
   const ready = Boolean(shown && shown.state === 'ready');
+  // The tool's line: the library's reason names the file already.
   let error = '';
-  if (shown && shown.state === 'failed') error = `code listing: ${shown.reason}`;
-  else if (ready) error = shown.error;
-  $('listing-error').textContent = error ? `error: ${selected.file.name}: ${error}` : '';
+  if (shown && shown.state === 'failed') error = `error: ${selected.file.name}: code listing: ${shown.reason}`;
+  else if (ready && shown.error) error = `error: ${shown.error}`;
+  $('listing-error').textContent = error;
   let info = '';
   if (shown && shown.state === 'making') info = 'making the listing …';
   else if (shown && shown.saving) info = `saving the listing: ${shown.saving} …`;
