@@ -15,6 +15,9 @@ fi
 
 cmake --preset web >/dev/null
 cmake --build --preset web
+# The tests' page with a small memory cap, under which a listing of a few MiB
+# of code can only be shown a range at a time.
+cmake --build --preset web --target inspector_page_64m
 
 # The tests compare with the tool and use the bench's fixture generators.
 cmake --build --preset default --target quorlc-script quorlc_make_fixtures quorlc_make_hostile

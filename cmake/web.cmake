@@ -45,34 +45,43 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${QUORLC_NODE_MO
 set(web_exports
   quorlc_version quorlc_last_error quorlc_open_bytes quorlc_close quorlc_free
   quorlc_load_state_of quorlc_load_failure quorlc_name quorlc_type_name quorlc_id_text quorlc_id_hex
-  quorlc_known_id_count quorlc_known_id_option quorlc_set_known_id quorlc_save_bytes
-  quorlc_report quorlc_listing malloc free)
+  quorlc_known_id_count quorlc_known_id quorlc_role quorlc_set_known_id quorlc_save_bytes
+  quorlc_report quorlc_listing_line_count quorlc_listing_lines malloc free)
 list(TRANSFORM web_exports PREPEND "_")
 string(JOIN "," web_exports ${web_exports})
 
-set(web_module ${PROJECT_BINARY_DIR}/web/quorlc-module.js)
-set(web_page ${PROJECT_BINARY_DIR}/quorlc-inspector.html)
-# The module runs in the page's worker with its wasm inside (SINGLE_FILE),
-# compiled at once from those bytes: asynchronous compilation would first try
-# to fetch them, which the page's policy forbids.
-add_custom_command(OUTPUT ${web_module}
-  COMMAND ${CMAKE_CXX_LINKER_LAUNCHER} ${CMAKE_CXX_COMPILER} -O3 -fexceptions
-    -sENVIRONMENT=worker -sMODULARIZE=1 -sEXPORT_NAME=createQuorlcModule -sSINGLE_FILE=1 -sWASM_ASYNC_COMPILATION=0
-    -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=${web_memory_bytes}
-    -sEXPORTED_FUNCTIONS=${web_exports} -sEXPORTED_RUNTIME_METHODS=HEAPU8,HEAPU32,UTF8ToString
-    $<TARGET_FILE:quorlc> $<TARGET_FILE:quorlc_zlib> -o ${web_module}
-  DEPENDS quorlc quorlc_zlib
-  COMMENT "Linking the WebAssembly module of the page"
-  VERBATIM)
-
 file(GLOB web_page_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/page/*)
-add_custom_command(OUTPUT ${web_page}
-  COMMAND ${QUORLC_NODE} ${PROJECT_SOURCE_DIR}/web/build-page.mjs
-    ${PROJECT_SOURCE_DIR}/web/page ${web_module} ${web_memory_bytes} ${web_page}
-  DEPENDS ${PROJECT_SOURCE_DIR}/web/build-page.mjs ${web_page_sources} ${web_module}
-  COMMENT "Writing quorlc-inspector.html"
-  VERBATIM)
-add_custom_target(inspector_page ALL DEPENDS ${web_page})
+
+# The module, linked for a memory cap of `memory_bytes`, and the page around
+# it at `page`, both made by `target`.
+function(quorlc_inspector_page target page memory_bytes all)
+  get_filename_component(page_name ${page} NAME_WE)
+  set(module ${PROJECT_BINARY_DIR}/web/${page_name}-module.js)
+  # The module runs in the page's worker with its wasm inside (SINGLE_FILE),
+  # compiled at once from those bytes: asynchronous compilation would first
+  # try to fetch them, which the page's policy forbids.
+  add_custom_command(OUTPUT ${module}
+    COMMAND ${CMAKE_CXX_LINKER_LAUNCHER} ${CMAKE_CXX_COMPILER} -O3 -fexceptions
+      -sENVIRONMENT=worker -sMODULARIZE=1 -sEXPORT_NAME=createQuorlcModule -sSINGLE_FILE=1 -sWASM_ASYNC_COMPILATION=0
+      -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=${memory_bytes}
+      -sEXPORTED_FUNCTIONS=${web_exports} -sEXPORTED_RUNTIME_METHODS=HEAPU8,HEAPU32,UTF8ToString
+      $<TARGET_FILE:quorlc> $<TARGET_FILE:quorlc_zlib> -o ${module}
+    DEPENDS quorlc quorlc_zlib
+    COMMENT "Linking the WebAssembly module of ${page_name}.html"
+    VERBATIM)
+  add_custom_command(OUTPUT ${page}
+    COMMAND ${QUORLC_NODE} ${PROJECT_SOURCE_DIR}/web/build-page.mjs
+      ${PROJECT_SOURCE_DIR}/web/page ${module} ${memory_bytes} ${page}
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/build-page.mjs ${web_page_sources} ${module}
+    COMMENT "Writing ${page_name}.html"
+    VERBATIM)
+  add_custom_target(${target} ${all} DEPENDS ${page})
+endfunction()
+
+quorlc_inspector_page(inspector_page ${PROJECT_BINARY_DIR}/quorlc-inspector.html ${web_memory_bytes} ALL)
+# For the browser tests only: the page with a cap of 64 MiB, under which the
+# listing of a few MiB of code could never be held whole.
+quorlc_inspector_page(inspector_page_64m ${PROJECT_BINARY_DIR}/web/quorlc-inspector-64m.html 67108864 "")
 
 # The npm package's module (bindings/js): ESM for Node 18 and later and for
 # bundlers, its wasm inside so that no loader has to find a second file. It

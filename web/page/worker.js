@@ -1,13 +1,20 @@
 // The page's worker: the library, compiled to WebAssembly, behind its C
-// interface. The page posts one request at a time. Every request starts from
-// the file's bytes and releases all it made before it ends, so nothing of a
-// script stays in the worker between requests. WebAssembly memory never
-// shrinks, though: after a request that grew it past kRecycleSize, the reply
-// asks the page for a fresh worker.
+// interface. The page runs two of these: one loads and saves scripts, the
+// other keeps the script whose listing is in view open and hands out its
+// lines, so that a listing never holds up the next file. The page posts one
+// request at a time to each. An 'inspect' or 'save' request starts from the
+// file's bytes and releases all it made before it ends; a listing stays open
+// until the next 'open-listing'. WebAssembly memory never shrinks, though:
+// each reply says how large it has grown, and the page replaces a worker that
+// grew past what it wants to keep.
 'use strict';
 
-const kRecycleSize = 256 * 1024 * 1024;
 const kReadSlice = 8 * 1024 * 1024;
+// A body too big to load still has its header in the file's first bytes;
+// this much of it unpacks within the page's memory even for a bomb.
+const kHeaderPrefix = 64 * 1024;
+// Lines per piece of a saved listing.
+const kSaveLines = 65536;
 const QUORLC_OK = 0;
 const QUORLC_ERROR_NO_MEMORY = 2;
 const QUORLC_ERROR_LISTING = 5;
@@ -24,7 +31,12 @@ function post(message, transfer = []) {
 
 // Calls into the library that hand out memory or may run out of it go
 // through these, so that a failure is a thrown Error with the library's reason.
-class LibraryError extends Error {}
+class LibraryError extends Error {
+  constructor(message, status) {
+    super(message);
+    this.status = status;
+  }
+}
 
 function lastError(lib, status) {
   const reason = lib.UTF8ToString(lib._quorlc_last_error());
@@ -36,7 +48,7 @@ function lastError(lib, status) {
 // library's out-parameters, freed afterwards.
 function withSlots(lib, count, body) {
   const slots = lib._malloc(4 * count);
-  if (!slots) throw new LibraryError('out of memory');
+  if (!slots) throw new LibraryError('out of memory', QUORLC_ERROR_NO_MEMORY);
   lib.HEAPU32.fill(0, slots >>> 2, (slots >>> 2) + count);
   try {
     return body(slots);
@@ -57,13 +69,13 @@ function textOf(lib, getter, script) {
   });
 }
 
-// Text the library made for the caller (report, listing, saved bytes): its
+// Text the library made for the caller (report, saved bytes, lines): its
 // bytes, and the status that came with them. Throws unless the status is one
 // of `accepted`.
 function ownedBytes(lib, call, accepted = [QUORLC_OK]) {
   return withSlots(lib, 2, (slots) => {
     const status = call(slots, slots + 4);
-    if (!accepted.includes(status)) throw new LibraryError(lastError(lib, status));
+    if (!accepted.includes(status)) throw new LibraryError(lastError(lib, status), status);
     const pointer = lib.HEAPU32[slots >>> 2];
     const bytes = bytesAt(lib, pointer, lib.HEAPU32[(slots >>> 2) + 1]);
     const error = status === QUORLC_OK ? '' : lastError(lib, status);
@@ -72,18 +84,18 @@ function ownedBytes(lib, call, accepted = [QUORLC_OK]) {
   });
 }
 
-// Reads the file into the module's memory, telling the page how far it got,
-// and opens it; the copy of the file is freed once the library has loaded it.
-async function openFile(lib, id, file) {
-  const size = file.size;
+// Reads the first `size` bytes of the file into the module's memory, telling
+// the page how far it got when `id` is given, and opens them; the copy is
+// freed once the library has loaded it.
+async function openFile(lib, id, file, size = file.size) {
   const bytes = lib._malloc(Math.max(size, 1));
-  if (!bytes) throw new LibraryError('out of memory');
+  if (!bytes) throw new LibraryError('out of memory', QUORLC_ERROR_NO_MEMORY);
   try {
     // Slices of a few MiB: few enough to cost nothing, enough to show progress.
     for (let offset = 0; offset < size; offset += kReadSlice) {
       let slice;
       try {
-        slice = new Uint8Array(await file.slice(offset, offset + kReadSlice).arrayBuffer());
+        slice = new Uint8Array(await file.slice(offset, Math.min(offset + kReadSlice, size)).arrayBuffer());
       } catch (error) {
         throw new LibraryError(`cannot be read: ${error.message}`);
       }
@@ -91,14 +103,14 @@ async function openFile(lib, id, file) {
         throw new LibraryError('cannot be read: the file changed while it was read');
       }
       lib.HEAPU8.set(slice, bytes + offset);
-      post({ id, kind: 'progress', stage: 'reading', done: offset + slice.length, total: size });
+      if (id) post({ id, kind: 'progress', stage: 'reading', done: offset + slice.length, total: size });
     }
-    post({ id, kind: 'progress', stage: 'loading', done: 0, total: 0 });
+    if (id) post({ id, kind: 'progress', stage: 'loading', done: 0, total: 0 });
     const name = utf8Bytes(lib, file.name);
     try {
       return withSlots(lib, 1, (scriptSlot) => {
         const status = lib._quorlc_open_bytes(name, bytes, size, scriptSlot);
-        if (status !== QUORLC_OK) throw new LibraryError(lastError(lib, status));
+        if (status !== QUORLC_OK) throw new LibraryError(lastError(lib, status), status);
         return lib.HEAPU32[scriptSlot >>> 2];
       });
     } finally {
@@ -113,80 +125,68 @@ async function openFile(lib, id, file) {
 function utf8Bytes(lib, text) {
   const encoded = new TextEncoder().encode(text);
   const pointer = lib._malloc(encoded.length + 1);
-  if (!pointer) throw new LibraryError('out of memory');
+  if (!pointer) throw new LibraryError('out of memory', QUORLC_ERROR_NO_MEMORY);
   lib.HEAPU8.set(encoded, pointer);
   lib.HEAPU8[pointer + encoded.length] = 0;
   return pointer;
 }
 
-function options(lib) {
-  const count = lib._quorlc_known_id_count();
-  const result = [];
-  for (let i = 0; i < count; ++i) {
-    const option = lib._quorlc_known_id_option(i);
-    if (option) result.push(lib.UTF8ToString(option));
-  }
-  return result;
-}
-
-// The identity each setting option gives, as the script would carry it.
-// Changes the script's identity: call it last.
-function roleIds(lib, script) {
-  return options(lib).map((option) => {
-    const text = utf8Bytes(lib, option);
-    try {
-      const status = lib._quorlc_set_known_id(script, text);
-      return { option, id: status === QUORLC_OK ? lib.UTF8ToString(lib._quorlc_id_text(script)) : '' };
-    } finally {
-      lib._free(text);
+// The known identities that a setting option selects: role text and option,
+// in the usage text's order.
+function roles(lib) {
+  return withSlots(lib, 2, (slots) => {
+    const result = [];
+    for (let i = 0; i < lib._quorlc_known_id_count(); ++i) {
+      if (lib._quorlc_known_id(i, 0, slots, slots + 4) !== QUORLC_OK) continue;
+      const option = lib.HEAPU32[(slots >>> 2) + 1];
+      if (option) result.push({ role: lib.UTF8ToString(lib.HEAPU32[slots >>> 2]), option: lib.UTF8ToString(option) });
     }
+    return result;
   });
 }
 
-// Line starts of a listing, so that the page can show any range of lines
-// without splitting the whole text.
-function lineStarts(bytes) {
-  let count = 0;
-  for (let i = 0; i < bytes.length; ++i) if (bytes[i] === 10) ++count;
-  const lastEnds = bytes.length === 0 || bytes[bytes.length - 1] === 10;
-  const starts = new Uint32Array(count + (lastEnds ? 1 : 2));
-  let line = 1;
-  for (let i = 0; i < bytes.length; ++i) if (bytes[i] === 10) starts[line++] = i + 1;
-  starts[starts.length - 1] = bytes.length;
-  return starts;
+function roleOf(lib, script) {
+  return withSlots(lib, 2, (slots) => {
+    if (lib._quorlc_role(script, slots, slots + 4) !== QUORLC_OK) return '';
+    return utf8.decode(bytesAt(lib, lib.HEAPU32[slots >>> 2], lib.HEAPU32[(slots >>> 2) + 1]));
+  });
 }
 
+// What the page shows of a script: its report, identity and role.
+function describe(lib, script) {
+  const state = lib._quorlc_load_state_of(script);
+  return {
+    loaded: state === QUORLC_LOADED,
+    state: kLoadStates[state],
+    failure: textOf(lib, lib._quorlc_load_failure, script),
+    name: textOf(lib, lib._quorlc_name, script),
+    type: textOf(lib, lib._quorlc_type_name, script),
+    idText: lib.UTF8ToString(lib._quorlc_id_text(script)),
+    idHex: lib.UTF8ToString(lib._quorlc_id_hex(script)),
+    role: roleOf(lib, script),
+    report: utf8.decode(ownedBytes(lib, (text, length) => lib._quorlc_report(script, text, length)).bytes),
+  };
+}
+
+// Loads the file and tells the page what it holds. A file whose body does not
+// fit in the page's memory fails, after the header that its first bytes hold
+// has been shown.
 async function inspect(lib, id, file) {
-  const script = await openFile(lib, id, file);
+  let script;
   try {
-    const state = lib._quorlc_load_state_of(script);
-    const loaded = state === QUORLC_LOADED;
-    const report = ownedBytes(lib, (text, length) => lib._quorlc_report(script, text, length));
-    post({
-      id,
-      kind: 'loaded',
-      loaded,
-      state: kLoadStates[state],
-      failure: textOf(lib, lib._quorlc_load_failure, script),
-      name: textOf(lib, lib._quorlc_name, script),
-      type: textOf(lib, lib._quorlc_type_name, script),
-      idText: lib.UTF8ToString(lib._quorlc_id_text(script)),
-      idHex: lib.UTF8ToString(lib._quorlc_id_hex(script)),
-      report: utf8.decode(report.bytes),
-    });
-    post({ id, kind: 'progress', stage: 'listing', done: 0, total: 0 });
-    let listing;
+    script = await openFile(lib, id, file);
+  } catch (error) {
+    if (!(error instanceof LibraryError) || error.status !== QUORLC_ERROR_NO_MEMORY) throw error;
+    const header = await openFile(lib, 0, file, Math.min(file.size, kHeaderPrefix));
     try {
-      listing = ownedBytes(lib, (text, length) => lib._quorlc_listing(script, text, length),
-        [QUORLC_OK, QUORLC_ERROR_LISTING]);
-    } catch (error) {
-      if (!(error instanceof LibraryError)) throw error;
-      listing = { bytes: new Uint8Array(0), error: `code listing: ${error.message}` };
+      post({ id, kind: 'loaded', ...describe(lib, header), headerOnly: true });
+    } finally {
+      lib._quorlc_close(header);
     }
-    const starts = lineStarts(listing.bytes);
-    post({ id, kind: 'listing', bytes: listing.bytes, starts, error: listing.error },
-      [listing.bytes.buffer, starts.buffer]);
-    if (loaded) post({ id, kind: 'roles', roles: roleIds(lib, script) });
+    throw error;
+  }
+  try {
+    post({ id, kind: 'loaded', ...describe(lib, script) });
   } finally {
     lib._quorlc_close(script);
   }
@@ -202,7 +202,7 @@ async function save(lib, id, file, option) {
     const text = utf8Bytes(lib, option);
     try {
       const status = lib._quorlc_set_known_id(script, text);
-      if (status !== QUORLC_OK) throw new LibraryError(lastError(lib, status));
+      if (status !== QUORLC_OK) throw new LibraryError(lastError(lib, status), status);
     } finally {
       lib._free(text);
     }
@@ -213,21 +213,80 @@ async function save(lib, id, file, option) {
   }
 }
 
+// ---- the listing in view ----------------------------------------------------
+
+// The script whose listing the page shows, open between requests.
+let listed = null;
+
+function closeListing(lib) {
+  if (listed) lib._quorlc_close(listed.script);
+  listed = null;
+}
+
+// Opens the file and counts its listing's lines, which indexes it: from then
+// on any range of lines costs no more than a few thousand instructions.
+async function openListing(lib, id, file) {
+  closeListing(lib);
+  const script = await openFile(lib, 0, file);
+  let count;
+  let error = '';
+  try {
+    count = withSlots(lib, 2, (slot) => {
+      const status = lib._quorlc_listing_line_count(script, slot);
+      if (status === QUORLC_ERROR_LISTING) error = lastError(lib, status);
+      else if (status !== QUORLC_OK) throw new LibraryError(lastError(lib, status), status);
+      return Number(lib.HEAPU32[slot >>> 2]) + Number(lib.HEAPU32[(slot >>> 2) + 1]) * 2 ** 32;
+    });
+  } catch (failure) {
+    lib._quorlc_close(script);
+    throw failure;
+  }
+  listed = { script, count };
+  post({ id, kind: 'listing', lines: count, error });
+}
+
+// Lines [first, first + count) of the open listing, as bytes; a listing
+// whose code ends inside an instruction gives its lines before it.
+function listingLines(lib, first, count) {
+  if (!listed) throw new LibraryError('no listing is open');
+  // The 64-bit line number goes in as two 32-bit halves (the module's i64 legalization).
+  return ownedBytes(lib, (text, length) => lib._quorlc_listing_lines(listed.script, first >>> 0,
+    Math.floor(first / 2 ** 32), count >>> 0, Math.floor(count / 2 ** 32), text, length),
+  [QUORLC_OK, QUORLC_ERROR_LISTING]).bytes;
+}
+
+function lines(lib, id, first, count) {
+  const bytes = listingLines(lib, first, count);
+  post({ id, kind: 'lines', first, bytes }, [bytes.buffer]);
+}
+
+// The whole listing, in pieces of whole lines.
+function saveListing(lib, id) {
+  for (let first = 0; first < listed.count; first += kSaveLines) {
+    const bytes = listingLines(lib, first, Math.min(kSaveLines, listed.count - first));
+    post({ id, kind: 'piece', bytes, done: first, total: listed.count }, [bytes.buffer]);
+  }
+}
+
 self.onmessage = async (event) => {
-  const { id, kind, file, option } = event.data;
+  const { id, kind, file, option, first, count } = event.data;
   let lib;
   try {
     lib = await library;
     if (kind === 'inspect') await inspect(lib, id, file);
     else if (kind === 'save') await save(lib, id, file, option);
-    post({ id, kind: 'done', recycle: lib.HEAPU8.length > kRecycleSize });
+    else if (kind === 'open-listing') await openListing(lib, id, file);
+    else if (kind === 'lines') lines(lib, id, first, count);
+    else if (kind === 'save-listing') saveListing(lib, id);
+    post({ id, kind: 'done', memory: lib.HEAPU8.length });
   } catch (error) {
     // A LibraryError leaves the module sound; anything else (a trap, an
     // abort) may not have, so the page replaces the worker.
-    const reason = error instanceof LibraryError ? error.message : `internal error: ${error && error.message ? error.message : error}`;
-    post({ id, kind: 'failed', reason, recycle: !(error instanceof LibraryError) || !lib || lib.HEAPU8.length > kRecycleSize });
+    const sound = error instanceof LibraryError;
+    const reason = sound ? error.message : `internal error: ${error && error.message ? error.message : error}`;
+    post({ id, kind: 'failed', reason, memory: lib ? lib.HEAPU8.length : 0, broken: !sound || !lib });
   }
 };
 
-library.then((lib) => post({ kind: 'ready', version: lib.UTF8ToString(lib._quorlc_version()), options: options(lib) }),
+library.then((lib) => post({ kind: 'ready', version: lib.UTF8ToString(lib._quorlc_version()), roles: roles(lib) }),
   (error) => post({ kind: 'broken', reason: String(error && error.message ? error.message : error) }));

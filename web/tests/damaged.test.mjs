@@ -4,8 +4,9 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { deflateSync, inflateSync } from 'node:zlib';
+import { dirname } from 'node:path';
 import {
-  benchFixture, chooseFiles, join, launchBrowser, openInspector, readFileSync, runTool, samplesDir, temporaryFolder,
+  basename, benchFixture, chooseFiles, join, launchBrowser, openInspector, readFileSync, runTool, samplesDir, temporaryFolder,
   textOf, writeFileSync,
 } from './support/inspector.mjs';
 
@@ -28,19 +29,31 @@ const headerStream = tank.subarray(0, header.engine.bytesWritten);
 const headerContent = header.buffer;
 const bodyContent = inflateSync(tank.subarray(headerStream.length));
 
+// Each with the plain sentence a modder reads first.
+const notAScript = 'This is not a compiled QuorlC script.';
+const endsEarly = 'The file ends early: only its header could be read.';
+const damagedBody = 'The script\'s body is damaged or of another version: only its header could be read.';
 const damaged = [
-  { name: 'empty.qcs', bytes: Buffer.alloc(0) },
-  { name: 'header-cut.qcs', bytes: deflateSync(headerContent.subarray(0, headerContent.length - 8)) },
-  { name: 'no-body.qcs', bytes: Buffer.concat([headerStream, Buffer.alloc(64, 0x20)]) },
-  { name: 'wrong-magic.qcs', bytes: Buffer.concat([headerStream, deflateSync(Buffer.from('QCX\0' + 'x'.repeat(60)))]) },
-  { name: 'body-cut.qcs', bytes: Buffer.concat([headerStream, deflateSync(bodyContent.subarray(0, 20))]) },
+  { name: 'empty.qcs', bytes: Buffer.alloc(0), sentence: notAScript },
+  { name: 'notes.txt', bytes: Buffer.from('Patrol route: waypoints 1 to 4, then back.\n'), sentence: notAScript },
+  { name: 'header-cut.qcs', bytes: deflateSync(headerContent.subarray(0, headerContent.length - 8)), sentence: notAScript },
+  { name: 'cut-short.qcs', bytes: tank.subarray(0, tank.length - 40), sentence: endsEarly },
+  { name: 'no-body.qcs', bytes: Buffer.concat([headerStream, Buffer.alloc(64, 0x20)]), sentence: endsEarly },
+  {
+    name: 'wrong-magic.qcs',
+    bytes: Buffer.concat([headerStream, deflateSync(Buffer.from('QCX\0' + 'x'.repeat(60)))]),
+    sentence: damagedBody,
+  },
+  { name: 'body-cut.qcs', bytes: Buffer.concat([headerStream, deflateSync(bodyContent.subarray(0, 20))]), sentence: damagedBody },
 ];
 
 describe('a damaged file shows the tool\'s warning and cannot be saved', () => {
-  // Each case stops the load at another point.
+  // Each case stops the load at another point, but for the text file and the
+  // cut-short file, which meet the points of empty.qcs and no-body.qcs as a
+  // modder would.
   const reasons = new Set();
-  after(() => assert.equal(reasons.size, damaged.length));
-  for (const { name, bytes } of damaged) {
+  after(() => assert.equal(reasons.size, damaged.length - 2));
+  for (const { name, bytes, sentence } of damaged) {
     test(name, async () => {
       writeFileSync(join(files.folder, name), bytes);
       const tool = runTool([name], files.folder);
@@ -49,7 +62,9 @@ describe('a damaged file shows the tool\'s warning and cannot be saved', () => {
       const { context, page } = await openInspector(browser);
       try {
         await chooseFiles(page, [join(files.folder, name)]);
+        assert.equal(await textOf(page, '#plain'), sentence);
         assert.equal(`${await textOf(page, '#warning')}\n`, tool.stderr);
+        assert.equal(await page.isVisible('#listing-view'), false);
         assert.equal(await textOf(page, '#report'), tool.stdout);
         assert.equal(await page.isDisabled('button#save'), true);
         assert.equal(await page.isDisabled('select#role'), true);
@@ -67,7 +82,14 @@ describe('a damaged file shows the tool\'s warning and cannot be saved', () => {
   }
 });
 
+// The report's lines up to the identity: what the header alone gives.
+const headerLines = (report) => {
+  const lines = report.split('\n');
+  return lines.slice(0, lines.findIndex((line) => line.startsWith('ID:')) + 1);
+};
+
 describe('a file built to hurt ends with its reason', () => {
+  const tooBig = /^This script's body is too big for the page: .* Only its header could be read\.$/;
   const cases = [
     { name: 'stored-junk-16m', warning: /^warning: stored-junk-16m\.script: gave up the search for the body: / },
     { name: 'bomb-256m', failure: 'error: bomb-256m.script: out of memory' },
@@ -75,13 +97,20 @@ describe('a file built to hurt ends with its reason', () => {
   ];
   for (const { name, warning, failure } of cases) {
     test(name, { timeout: 120000 }, async () => {
+      const path = benchFixture('hostile', name);
       const { context, page } = await openInspector(browser);
       try {
-        await chooseFiles(page, [benchFixture('hostile', name)]);
+        await chooseFiles(page, [path]);
         if (warning) assert.match(await textOf(page, '#warning'), warning);
         if (failure) {
+          // The sentence, the tool's line, and the header fields as the tool prints them.
+          assert.match(await textOf(page, '#plain'), tooBig);
           assert.equal(await textOf(page, '#failure'), failure);
+          assert.equal(await textOf(page, '#warning'), '');
           assert.equal(await page.isVisible('#limit'), true);
+          const tool = runTool([basename(path)], dirname(path)).stdout;
+          assert.deepEqual(headerLines(await textOf(page, '#report')), headerLines(tool));
+          assert.equal(await textOf(page, '#id'), runTool([basename(path), '--id'], dirname(path)).stdout.trim());
         }
         assert.equal(await page.isDisabled('button#save'), true);
         // The same tab goes on with the next file.

@@ -1,10 +1,9 @@
 // Several files dropped at once: one row per file with its name, type,
-// identity and load state, and a row that opens the file's details. Writes
-// the README's screenshot of this view when QUORLC_SCREENSHOT names a file.
+// identity and load state, and a row that opens the file's details.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  join, launchBrowser, openInspector, readFileSync, runTool, sampleNames, samplesDir, textOf, waitForDetails,
+  dropFiles, join, launchBrowser, openInspector, readFileSync, runTool, sampleNames, samplesDir, textOf, waitForDetails,
 } from './support/inspector.mjs';
 
 let browser;
@@ -12,17 +11,6 @@ before(async () => {
   browser = await launchBrowser();
 });
 after(() => browser.close());
-
-// Drops files made in the page from these bytes, as a drag from the desktop would.
-async function dropFiles(page, files) {
-  const transfer = await page.evaluateHandle((list) => {
-    const data = new DataTransfer();
-    for (const { name, bytes } of list) data.items.add(new File([new Uint8Array(bytes)], name));
-    return data;
-  }, files.map(({ name, bytes }) => ({ name, bytes: [...bytes] })));
-  await page.dispatchEvent('body', 'dragover', { dataTransfer: transfer });
-  await page.dispatchEvent('body', 'drop', { dataTransfer: transfer });
-}
 
 // A sample's row, from what the tool prints about it.
 function sampleRow(name) {
@@ -63,12 +51,6 @@ test('a drop of several files lists them, and a row opens its file', async () =>
     assert.match(await textOf(page, '#warning'), /^warning: broken\.qcs: /);
     assert.equal(await page.isDisabled('button#save'), true);
 
-    if (process.env.QUORLC_SCREENSHOT) {
-      await page.click('#files tbody tr:nth-child(1)');
-      await waitForDetails(page, sampleNames[0]);
-      await page.setViewportSize({ width: 1100, height: 1400 });
-      await page.screenshot({ path: process.env.QUORLC_SCREENSHOT, fullPage: false });
-    }
   } finally {
     await context.close();
   }

@@ -5,7 +5,8 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { dirname } from 'node:path';
 import {
-  basename, benchFixture, join, launchBrowser, openInspector, runTool, samplesDir, textOf, waitForDetails,
+  basename, benchFixture, join, launchBrowser, nextDownload, openInspector, runTool, samplesDir, smallMemoryPage, textOf,
+  waitForDetails,
 } from './support/inspector.mjs';
 
 let browser;
@@ -60,23 +61,45 @@ test('a new choice while a large file loads stops that work and shows the new fi
   }
 });
 
-// Scrolls the listing view to `top` (the browser clamps it) and returns the
-// scroll position, the line height and the lines the view holds, from the
-// first one in sight.
+// Scrolls the listing view to `top` (the browser clamps it), waits until the
+// lines in sight are in, and returns the scroll position, the line height,
+// the lines the view holds from the first one in sight, and where the last of
+// them ends, from the top of the view.
 function scrollListing(page, top) {
   return page.evaluate(async (wanted) => {
     const view = document.getElementById('listing-view');
-    const text = document.getElementById('listing-lines');
+    const text = document.getElementById('listing');
+    const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+    const offset = () => text.getBoundingClientRect().top - view.getBoundingClientRect().top - view.clientTop;
     view.scrollTop = wanted;
-    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    // In once the block of lines covers the view.
+    for (;;) {
+      await frame();
+      await frame();
+      const box = (text.textContent.split('\n').length - 1) * parseFloat(getComputedStyle(text).lineHeight);
+      if (offset() <= 0.5 && offset() + box >= Math.min(view.clientHeight, box) - 0.5) break;
+    }
     const height = parseFloat(getComputedStyle(text).lineHeight);
-    const hidden = Math.round((view.scrollTop - new DOMMatrix(getComputedStyle(text).transform).m42) / height);
-    return { top: view.scrollTop, height, lines: text.textContent.split('\n').slice(hidden) };
+    // Lines above the view's top, the one cut by it not counted.
+    const hidden = Math.floor(-offset() / height + 0.01);
+    const lines = text.textContent.split('\n');
+    lines.pop();  // after the last line's end
+    return {
+      top: view.scrollTop, height, lines: lines.slice(hidden), end: offset() + lines.length * height, view: view.clientHeight,
+    };
   }, top);
 }
 
+// The tool's listing as lines.
+function toolListing(path) {
+  const lines = runTool([basename(path), '--listing'], dirname(path)).stdout.split('\n');
+  lines.pop();
+  return lines;
+}
+
 // Fixtures whose listings are shorter and longer than the height a browser
-// gives an element: scrolled line by line, or through a scaled range.
+// gives an element: scrolled line by line, or through a scaled range. The
+// last line is reached exactly: it ends at the bottom of the view.
 for (const { fixture, scaled } of [{ fixture: 'junk-16m', scaled: false }, { fixture: 'code-4m', scaled: true }]) {
   test(`the listing view shows the lines in sight (${fixture})`, { timeout: 120000 }, async () => {
     const path = benchFixture('fixtures', fixture);
@@ -84,8 +107,7 @@ for (const { fixture, scaled } of [{ fixture: 'junk-16m', scaled: false }, { fix
     try {
       await page.setInputFiles('#file', path);
       await waitForDetails(page, basename(path));
-      const listing = runTool([basename(path), '--listing'], dirname(path)).stdout.split('\n');
-      listing.pop();  // after the last line's end
+      const listing = toolListing(path);
       const start = await scrollListing(page, 0);
       assert.deepEqual(start.lines.slice(0, 5), listing.slice(0, 5));
       if (!scaled) {
@@ -94,9 +116,90 @@ for (const { fixture, scaled } of [{ fixture: 'junk-16m', scaled: false }, { fix
       }
       const end = await scrollListing(page, 1e9);
       assert.ok(end.top > 0);
-      assert.deepEqual(end.lines.filter((line) => line !== '').slice(-3), listing.slice(-3));
+      assert.deepEqual(end.lines.slice(-3), listing.slice(-3));
+      assert.ok(Math.abs(end.end - end.view) < 1, `the last line ends at ${end.end} px in a view of ${end.view} px`);
     } finally {
       await context.close();
     }
   });
 }
+
+// Under a memory cap of 64 MiB the 67 MB listing of 4 MiB of code could
+// never be held whole: only the lister's index and the lines asked for are.
+test('a listing far larger than the page\'s memory shows its last line and saves whole', { timeout: 180000 }, async () => {
+  const path = benchFixture('fixtures', 'code-4m');
+  const { context, page } = await openInspector(browser, smallMemoryPage);
+  try {
+    await page.setInputFiles('#file', path);
+    await waitForDetails(page, basename(path));
+    const tool = runTool([basename(path), '--listing'], dirname(path)).stdout;
+    const listing = tool.split('\n');
+    listing.pop();
+    assert.equal(await textOf(page, '#listing-info'), `${listing.length.toLocaleString('en')} lines`);
+    assert.ok(tool.startsWith(await textOf(page, '#listing')));
+    const end = await scrollListing(page, 1e9);
+    assert.equal(end.lines.at(-1), listing.at(-1));
+    assert.ok(Math.abs(end.end - end.view) < 1, `the last line ends at ${end.end} px in a view of ${end.view} px`);
+    const saved = await nextDownload(page, () => page.click('#save-listing'));
+    assert.ok(saved.bytes.equals(Buffer.from(tool, 'utf8')), 'the saved listing differs from --listing');
+  } finally {
+    await context.close();
+  }
+});
+
+test('the report and Save come before the listing is made', { timeout: 120000 }, async () => {
+  const { context, page } = await openInspector(browser);
+  try {
+    // Seen in the page, at the moment the load ends: a role can be picked and
+    // saved while the listing is still in the making.
+    await page.evaluate(() => {
+      const details = document.getElementById('details');
+      window.atLoad = new Promise((resolve) => {
+        new MutationObserver((changes, observer) => {
+          if (details.dataset.state !== 'complete') return;
+          observer.disconnect();
+          const picker = document.getElementById('role');
+          picker.value = '--settankid';
+          picker.dispatchEvent(new Event('change'));
+          resolve({
+            listing: details.dataset.listing, report: document.getElementById('report').textContent !== '',
+            save: !document.getElementById('save').disabled, saveListing: !document.getElementById('save-listing').disabled,
+          });
+        }).observe(details, { attributes: true });
+      });
+    });
+    await page.setInputFiles('#file', benchFixture('fixtures', 'code-4m'));
+    assert.deepEqual(await page.evaluate(() => window.atLoad), { listing: 'making', report: true, save: true, saveListing: false });
+    await page.waitForSelector('#details[data-listing=shown]', { state: 'attached', timeout: 60000 });
+    assert.equal(await page.isDisabled('#save-listing'), false);
+  } finally {
+    await context.close();
+  }
+});
+
+// The small file loads while the big one's listing is made, and opening it
+// drops that listing rather than waiting for it.
+test('a small file dropped with a big one is not held up by its listing', { timeout: 120000 }, async () => {
+  const big = benchFixture('fixtures', 'code-4m');
+  const { context, page } = await openInspector(browser);
+  try {
+    await page.evaluate(() => {
+      const details = document.getElementById('details');
+      window.smallDone = new Promise((resolve) => {
+        new MutationObserver((changes, observer) => {
+          const row = document.querySelector('#files tbody tr:nth-child(2)');
+          if (!row || row.dataset.state !== 'done') return;
+          observer.disconnect();
+          resolve(details.dataset.listing);
+        }).observe(document.getElementById('files'), { attributes: true, subtree: true });
+      });
+    });
+    await page.setInputFiles('#file', [big, join(samplesDir, 'tank.qcs')]);
+    assert.equal(await page.evaluate(() => window.smallDone), 'making');
+    await page.click('#files tbody tr:nth-child(2) button');
+    await waitForDetails(page, 'tank.qcs');
+    assert.equal(await textOf(page, '#listing'), runTool(['tank.qcs', '--listing'], samplesDir).stdout);
+  } finally {
+    await context.close();
+  }
+});

@@ -24,7 +24,7 @@ test('a whole session makes no request beyond the page itself', async () => {
   const { context, page, requests } = await openInspector(browser);
   try {
     await chooseFiles(page, [join(samplesDir, 'tank.qcs'), join(samplesDir, 'harvester.qcs')]);
-    await page.selectOption('select#role', '--settankid');
+    await page.selectOption('select#role', '--setaiharvesterid');
     await nextDownload(page, () => page.click('button#save'));
     await nextDownload(page, () => page.click('#save-listing'));
     assert.deepEqual(foreign(requests, page.url()), []);

@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  chooseFiles, join, launchBrowser, nextDownload, openInspector, readFileSync, runTool, sampleNames, samplesDir,
-  textOf, toolSave,
+  basename, benchFixture, chooseFiles, join, launchBrowser, nextDownload, openInspector, readFileSync, runTool,
+  sampleNames, samplesDir, textOf, toolSave, waitForDetails,
 } from './support/inspector.mjs';
 
 let browser;
@@ -33,16 +33,63 @@ describe('each sample shows what the command line prints', () => {
   }
 });
 
-test('the role picker offers every setting option of the usage text, with its identity', async () => {
+test('the role picker offers every setting option of the usage text by its role', async () => {
   const usage = runTool(['--help'], samplesDir).stdout;
-  const expected = [...usage.matchAll(/^ {2}(--set\S+) +set the identity (\S+) and save$/gm)]
-    .map(([, option, id]) => ({ value: option, text: `${option}  (${id})` }));
-  assert.equal(expected.length, 25);
+  const options = [...usage.matchAll(/^ {2}(--set\S+) +set the identity \S+ and save$/gm)].map(([, option]) => option);
+  assert.equal(options.length, 25);
   const { context, page } = await openInspector(browser);
   try {
     await chooseFiles(page, [join(samplesDir, 'tank.qcs')]);
     const offered = await page.$$eval('select#role option', (items) => items.map((item) => ({ value: item.value, text: item.textContent })));
-    assert.deepEqual(offered, expected);
+    assert.deepEqual(offered.map(({ value }) => value), options);
+    const roles = offered.map(({ value, text }) => {
+      assert.ok(text.endsWith(` — ${value}`), text);
+      return text.slice(0, -` — ${value}`.length);
+    });
+    assert.ok(roles.every((role) => role !== '' && !role.startsWith('--')));
+    assert.equal(new Set(roles).size, roles.length);
+  } finally {
+    await context.close();
+  }
+});
+
+// The picker starts on the script's own role (or on none, for an identity no
+// option gives) and Save waits for another: one click never gives a script
+// the role it has, nor the first in the list.
+test('the picker never saves the role the script already has', async () => {
+  const cases = [
+    ...sampleNames.map((name) => ({ path: join(samplesDir, name), own: true })),
+    { path: benchFixture('fixtures', 'realistic'), own: false },
+  ];
+  const { context, page } = await openInspector(browser);
+  try {
+    let downloads = 0;
+    page.on('download', () => ++downloads);
+    await page.setInputFiles('#file', cases.map(({ path }) => path));
+    for (const [row, { path, own }] of cases.entries()) {
+      const name = basename(path);
+      await page.click(`#files tbody tr:nth-child(${row + 1}) button`);
+      await waitForDetails(page, name);
+      const start = await page.$eval('select#role', (picker) => ({ index: picker.selectedIndex, value: picker.value }));
+      const role = await textOf(page, '#role-name');
+      if (own) {
+        assert.equal(await page.$eval('select#role', (picker) => picker.selectedOptions[0].textContent),
+          `${role} — ${start.value}`, name);
+      } else {
+        assert.deepEqual({ start, role }, { start: { index: -1, value: '' }, role: 'unknown' }, name);
+      }
+      assert.equal(await page.isDisabled('button#save'), true, name);
+      const other = start.value === '--settankid' ? '--setscoutid' : '--settankid';
+      await page.selectOption('select#role', other);
+      assert.equal(await page.isDisabled('button#save'), false, name);
+      if (own) {
+        await page.selectOption('select#role', start.value);
+        assert.equal(await page.isDisabled('button#save'), true, name);
+        await page.click('button#save', { force: true });
+      }
+    }
+    await page.waitForTimeout(300);
+    assert.equal(downloads, 0);
   } finally {
     await context.close();
   }
@@ -66,7 +113,8 @@ describe('the download holds the bytes the command line saves', () => {
         const download = await nextDownload(page, () => page.click('button#save'));
         assert.equal(download.name, sample);
         assert.deepEqual(download.bytes, toolSave(readFileSync(join(samplesDir, sample)), sample, option));
-        assert.match(await textOf(page, '#save-status'), new RegExp(`^Saved ${sample} with ${option}`));
+        assert.match(await textOf(page, '#save-status'),
+          new RegExp(`^Saved ${sample} with the role .+ \\(${option}\\)\\. .*move it into the game's folder, replacing the old ${sample}\\.$`));
       } finally {
         await context.close();
       }

@@ -3,6 +3,8 @@
 // with, and the generated fixtures.
 //
 // QUORLC_INSPECTOR_PAGE  the page (build/web/quorlc-inspector.html)
+// QUORLC_INSPECTOR_PAGE_64M  the page with a memory cap of 64 MiB
+//                        (build/web/web/quorlc-inspector-64m.html)
 // QUORLC_NATIVE_BUILD    a native build with the tool and the bench's
 //                        fixture generators (build/default)
 // QUORLC_CHROMIUM        the browser (/usr/bin/chromium)
@@ -15,6 +17,9 @@ import { chromium } from 'playwright-core';
 
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 export const pagePath = process.env.QUORLC_INSPECTOR_PAGE || join(root, 'build/web/quorlc-inspector.html');
+// The same page with a memory cap of 64 MiB (the web build's inspector_page_64m).
+export const smallMemoryPage = pathToFileURL(process.env.QUORLC_INSPECTOR_PAGE_64M
+  || join(root, 'build/web/web/quorlc-inspector-64m.html')).href;
 export const nativeBuild = process.env.QUORLC_NATIVE_BUILD || join(root, 'build/default');
 export const toolPath = join(nativeBuild, 'quorlc-script');
 export const samplesDir = join(root, 'samples');
@@ -33,8 +38,9 @@ export function launchBrowser() {
 
 // A fresh context with the page loaded and its worker ready. `requests`
 // collects the address of every request the context makes, workers included.
-export async function openInspector(browser, url = pathToFileURL(pagePath).href) {
-  const context = await browser.newContext({ acceptDownloads: true });
+// `options` go to the context: a colour scheme, a viewport.
+export async function openInspector(browser, url = pathToFileURL(pagePath).href, options = {}) {
+  const context = await browser.newContext({ acceptDownloads: true, ...options });
   const requests = [];
   context.on('request', (request) => requests.push(request.url()));
   const page = await context.newPage();
@@ -51,13 +57,17 @@ export async function chooseFiles(page, paths) {
   await waitForDetails(page, basename(paths[0]));
 }
 
-// Waits until the details shown are those of the file `name`, complete or failed.
-export async function waitForDetails(page, name, timeout = 60000) {
-  await page.waitForFunction((shown) => {
+// Waits until the details shown are those of the file `name`, complete or
+// failed, and, unless `listing` is false, its listing's first lines shown
+// (or failed) when it has one.
+export async function waitForDetails(page, name, timeout = 60000, listing = true) {
+  await page.waitForFunction(({ shown, listing }) => {
     const details = document.getElementById('details');
-    return document.getElementById('details-name').textContent === shown &&
-      (details.dataset.state === 'complete' || details.dataset.state === 'failed');
-  }, name, { timeout });
+    const done = details.dataset.state === 'complete' || details.dataset.state === 'failed';
+    const listed = !listing || !('loaded' in details.dataset) || details.dataset.listing === 'shown'
+      || details.dataset.listing === 'failed';
+    return document.getElementById('details-name').textContent === shown && done && listed;
+  }, { shown: name, listing }, { timeout });
 }
 
 // The page's text of an element, exactly (textContent, not what is rendered).
@@ -103,6 +113,19 @@ export function benchFixture(kind, name) {
     execFileSync(generator, [folder], { stdio: 'ignore' });
   }
   return join(folder, `${name}.script`);
+}
+
+// Drops files made in the page from these bytes ({ name, bytes }), as a drag
+// from the desktop would.
+export async function dropFiles(page, files) {
+  const transfer = await page.evaluateHandle((list) => {
+    const data = new DataTransfer();
+    for (const { name, bytes } of list) data.items.add(new File([new Uint8Array(bytes)], name));
+    return data;
+  }, files.map(({ name, bytes }) => ({ name, bytes: [...bytes] })));
+  await page.dispatchEvent('body', 'dragenter', { dataTransfer: transfer });
+  await page.dispatchEvent('body', 'dragover', { dataTransfer: transfer });
+  await page.dispatchEvent('body', 'drop', { dataTransfer: transfer });
 }
 
 // Waits for the next download the page starts and returns its name and bytes.

@@ -1,0 +1,91 @@
+// The page for everyone, on every screen: axe-core finds no serious or
+// critical violation in either colour scheme, wide or phone-sized, with a
+// table of files, a loaded script and a failed one in view; and nothing
+// scrolls sideways down to 320 px. When QUORLC_SCREENSHOTS names a folder, the
+// README's pictures are taken here from the same checked page.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import {
+  dropFiles, join, launchBrowser, openInspector, readFileSync, sampleNames, samplesDir, waitForDetails,
+} from './support/inspector.mjs';
+
+const axeSource = readFileSync(new URL('../node_modules/axe-core/axe.min.js', import.meta.url), 'utf8');
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(() => browser.close());
+
+// The samples and a text file, dropped together.
+const files = [
+  ...sampleNames.map((name) => ({ name, bytes: readFileSync(join(samplesDir, name)) })),
+  { name: 'notes.txt', bytes: Buffer.from('Not a script: a modder\'s notes.\n') },
+];
+
+// axe's serious and critical violations of the page as it is, one line each.
+async function violations(page) {
+  if (!(await page.evaluate(() => 'axe' in window))) await page.evaluate(axeSource);
+  const found = await page.evaluate(async () => (await window.axe.run(document)).violations);
+  return found.filter(({ impact }) => impact === 'serious' || impact === 'critical')
+    .map(({ id, nodes }) => `${id}: ${nodes.map((node) => node.target.join(' ')).join(', ')}`);
+}
+
+function sidewaysScroll(page) {
+  return page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+}
+
+async function dropAndWait(page) {
+  await dropFiles(page, files);
+  await page.waitForFunction((count) => document.querySelectorAll('#files tbody tr[data-state=done]').length
+    + document.querySelectorAll('#files tbody tr[data-state=failed]').length === count, files.length);
+  await waitForDetails(page, files[0].name);
+}
+
+const screens = [
+  { name: 'wide', viewport: { width: 1366, height: 768 }, picture: '' },
+  { name: 'phone', viewport: { width: 390, height: 844 }, picture: '-phone' },
+];
+
+describe('axe finds nothing serious', () => {
+  for (const colorScheme of ['light', 'dark']) {
+    for (const { name, viewport, picture } of screens) {
+      test(`${colorScheme}, ${name} (${viewport.width} px)`, async () => {
+        const { context, page } = await openInspector(browser, undefined, { colorScheme, viewport });
+        try {
+          // Every state is checked before any is judged, to show them all.
+          const found = { empty: await violations(page) };
+          await dropAndWait(page);
+          found['a loaded script in the table'] = await violations(page);
+          if (process.env.QUORLC_SCREENSHOTS) {
+            const suffix = `${picture}${colorScheme === 'dark' ? '-dark' : ''}`;
+            await page.screenshot({ path: join(process.env.QUORLC_SCREENSHOTS, `inspector${suffix}.png`) });
+          }
+          await page.click('#files tbody tr:last-child button');
+          await waitForDetails(page, 'notes.txt');
+          found['a file that is not a script'] = await violations(page);
+          assert.deepEqual(found, Object.fromEntries(Object.keys(found).map((state) => [state, []])));
+        } finally {
+          await context.close();
+        }
+      });
+    }
+  }
+});
+
+describe('nothing scrolls sideways', () => {
+  for (const width of [320, 390]) {
+    test(`${width} px`, async () => {
+      const { context, page } = await openInspector(browser, undefined, { viewport: { width, height: 800 } });
+      try {
+        await dropAndWait(page);
+        assert.equal(await sidewaysScroll(page), 0, 'a loaded script in the table');
+        await page.click('#files tbody tr:last-child button');
+        await waitForDetails(page, 'notes.txt');
+        assert.equal(await sidewaysScroll(page), 0, 'a file that is not a script');
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});

@@ -1,0 +1,63 @@
+// The page by keyboard alone: Enter on a row opens that file and leaves focus
+// on the row, Tab reaches the role picker and Save, and focus stays on Save
+// after a save, so the next Space saves again.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import {
+  join, launchBrowser, nextDownload, openInspector, readFileSync, samplesDir, toolSave, waitForDetails,
+} from './support/inspector.mjs';
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(() => browser.close());
+
+const focused = (page) => page.evaluate(() => {
+  const element = document.activeElement;
+  return element.id || element.textContent;
+});
+
+// Presses Tab until `id` has focus; fails after a handful.
+async function tabTo(page, id) {
+  for (let presses = 0; presses < 12; ++presses) {
+    await page.keyboard.press('Tab');
+    if ((await focused(page)) === id) return;
+  }
+  assert.fail(`Tab never reached #${id}`);
+}
+
+test('a keyboard-only pass keeps focus where the user acted', async () => {
+  const { context, page } = await openInspector(browser, undefined, { viewport: { width: 1366, height: 768 } });
+  try {
+    await page.setInputFiles('#file', [join(samplesDir, 'tank.qcs'), join(samplesDir, 'harvester.qcs')]);
+    await waitForDetails(page, 'tank.qcs');
+    await page.waitForSelector('#files tbody tr:nth-child(2)[data-state=done]');
+
+    await page.focus('#files tbody tr:nth-child(1) button');
+    const tableTop = await page.$eval('#files', (table) => table.getBoundingClientRect().top);
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(page), 'harvester.qcs');
+    await page.keyboard.press('Enter');
+    await waitForDetails(page, 'harvester.qcs');
+    assert.equal(await focused(page), 'harvester.qcs');
+    assert.equal(await page.$eval('#files tbody tr:nth-child(2)', (row) => row.getAttribute('aria-current')), 'true');
+    assert.equal(await page.$eval('#files tbody tr:nth-child(1)', (row) => row.hasAttribute('aria-current')), false);
+    assert.equal(await page.$eval('#files', (table) => table.getBoundingClientRect().top), tableTop);
+
+    await tabTo(page, 'role');
+    await page.keyboard.press('ArrowDown');
+    const option = await page.$eval('select#role', (picker) => picker.value);
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(page), 'save');
+    const expected = toolSave(readFileSync(join(samplesDir, 'harvester.qcs')), 'harvester.qcs', option);
+    for (let save = 0; save < 2; ++save) {
+      const download = await nextDownload(page, () => page.keyboard.press('Space'));
+      assert.deepEqual(download.bytes, expected);
+      await page.waitForFunction(() => document.getElementById('save').getAttribute('aria-disabled') === 'false');
+      assert.equal(await focused(page), 'save', `after save ${save + 1}`);
+    }
+  } finally {
+    await context.close();
+  }
+});
