@@ -34,20 +34,16 @@ describe('each sample shows what the command line prints', () => {
 });
 
 test('the role picker offers every setting option of the usage text by its role', async () => {
+  // The usage text names each setting option's role beside it.
   const usage = runTool(['--help'], samplesDir).stdout;
-  const options = [...usage.matchAll(/^ {2}(--set\S+) +set the identity \S+ and save$/gm)].map(([, option]) => option);
-  assert.equal(options.length, 25);
+  const expected = [...usage.matchAll(/^ {2}(--set\S+id) +(\S.*)$/gm)].map(([, option, role]) => ({ option, role }));
+  assert.equal(expected.length, 25);
   const { context, page } = await openInspector(browser);
   try {
     await chooseFiles(page, [join(samplesDir, 'tank.qcs')]);
     const offered = await page.$$eval('select#role option', (items) => items.map((item) => ({ value: item.value, text: item.textContent })));
-    assert.deepEqual(offered.map(({ value }) => value), options);
-    const roles = offered.map(({ value, text }) => {
-      assert.ok(text.endsWith(` — ${value}`), text);
-      return text.slice(0, -` — ${value}`.length);
-    });
-    assert.ok(roles.every((role) => role !== '' && !role.startsWith('--')));
-    assert.equal(new Set(roles).size, roles.length);
+    assert.deepEqual(offered.map(({ value }) => value), expected.map(({ option }) => option));
+    assert.deepEqual(offered.map(({ text }) => text), expected.map(({ option, role }) => `${role} — ${option}`));
   } finally {
     await context.close();
   }
