@@ -81,6 +81,12 @@ TEST(Int32FormatTest, WritesAsPrintfDoes) {
     const bool hashAllowed = std::string("oxX").find(conversion) != std::string::npos;
     for (const char* flags : {"", "-", "+", " ", "#", "0", "-0", "+0", " 0", "#0", "-#", "+ ", "-+ #0"}) {
       if (!hashAllowed && std::string(flags).find('#') != std::string::npos) continue;
+#if defined(_WIN32)
+      // The Windows C runtime puts the sign flags' space or plus before an
+      // unsigned conversion too, where the C standard gives them to signed
+      // ones only; the listing follows the standard on every system.
+      if (std::string(conversion) == "u" && std::string(flags).find_first_of(" +") != std::string::npos) continue;
+#endif
       for (const char* size : {"", "1", "5", "12", ".0", ".3", ".8", "5.3", "12.8", "3.0"}) {
         const std::string format = std::string("<%") + flags + size + conversion + ">";
         const std::optional<Int32Format> parsed = Int32Format::parse(format);

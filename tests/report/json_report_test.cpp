@@ -36,7 +36,12 @@ TEST(JsonReportTest, HostileBytesComeBackExactlyAsHexOnOneAsciiLine) {
   body.readOnlyMemory = everyByte(512) + "\"}\n{";
   body.code = "\x90\xC3";
   body.states = {0};
+#if defined(_WIN32)
+  // Windows names can hold neither a double quote nor a line break.
+  const std::string path = folder.file("hostile 'name'.qcs");
+#else
   const std::string path = folder.file("hostile \"name\"\n.qcs");
+#endif
   testing::writeFile(path, testing::scriptFile(header, body));
 
   const testing::CliRun run = runCliInProcess({path, "--json"});
