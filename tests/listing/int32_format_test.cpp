@@ -71,6 +71,21 @@ std::string printfText(const std::string& format, std::int32_t value) {
   return length < 0 ? "(failed)" : std::string(text, static_cast<std::size_t>(length));
 }
 
+// Where the Windows C runtime departs from the C standard, which the listing
+// follows on every system: it puts the sign flags' space or plus before an
+// unsigned conversion, and prints no digit for zero in octal with '#' and a
+// precision of zero, where '#' asks for a leading zero.
+bool windowsRuntimeDiffers(const std::string& conversion, const std::string& flags, const std::string& size,
+                           std::int32_t value) {
+#if defined(_WIN32)
+  if (conversion == "u" && flags.find_first_of(" +") != std::string::npos) return true;
+  if (conversion == "o" && flags.find('#') != std::string::npos && size.ends_with(".0") && value == 0) return true;
+#else
+  (void)conversion, (void)flags, (void)size, (void)value;
+#endif
+  return false;
+}
+
 // Every flag, with and without width and precision, on each conversion.
 TEST(Int32FormatTest, WritesAsPrintfDoes) {
   constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
@@ -81,17 +96,12 @@ TEST(Int32FormatTest, WritesAsPrintfDoes) {
     const bool hashAllowed = std::string("oxX").find(conversion) != std::string::npos;
     for (const char* flags : {"", "-", "+", " ", "#", "0", "-0", "+0", " 0", "#0", "-#", "+ ", "-+ #0"}) {
       if (!hashAllowed && std::string(flags).find('#') != std::string::npos) continue;
-#if defined(_WIN32)
-      // The Windows C runtime puts the sign flags' space or plus before an
-      // unsigned conversion too, where the C standard gives them to signed
-      // ones only; the listing follows the standard on every system.
-      if (std::string(conversion) == "u" && std::string(flags).find_first_of(" +") != std::string::npos) continue;
-#endif
       for (const char* size : {"", "1", "5", "12", ".0", ".3", ".8", "5.3", "12.8", "3.0"}) {
         const std::string format = std::string("<%") + flags + size + conversion + ">";
         const std::optional<Int32Format> parsed = Int32Format::parse(format);
         ASSERT_TRUE(parsed) << format;
         for (const std::int32_t value : values) {
+          if (windowsRuntimeDiffers(conversion, flags, size, value)) continue;
           SCOPED_TRACE(format + " " + std::to_string(value));
           std::string written(parsed->maxLength() + Int32Format::kOvershoot, '\0');
           written.resize(static_cast<std::size_t>(parsed->write(written.data(), value) - written.data()));
