@@ -55,4 +55,13 @@ mkdir "$work/js"
 echo '{"name": "fresh", "private": true, "type": "module"}' > "$work/js/package.json"
 (cd "$work/js" && npm install --silent --no-audit --no-fund --offline ./quorlc-*.tgz &&
   QUORLC_TOOL=$tool QUORLC_SAMPLES=$root/samples node --test node_modules/quorlc/test/quorlc.test.js)
+# saveFile under kill -9 and a full disk, with a large script of the benchmark's
+# (its fixtures are written again only when their generator is newer).
+cmake --build --preset default --target quorlc_make_fixtures >/dev/null
+fixtures=build/default/fixtures
+if [ ! -f "$fixtures/fixtures.tsv" ] || [ build/default/bench/quorlc_make_fixtures -nt "$fixtures/fixtures.tsv" ]; then
+  rm -rf "$fixtures"
+  build/default/bench/quorlc_make_fixtures "$fixtures" >/dev/null
+fi
+node .ci/js-save-faults.mjs "$work/js/node_modules/quorlc/src/index.js" "$fixtures/code-4m.script" samples/tank.qcs
 echo "Bindings stage: ${SECONDS} s"

@@ -96,7 +96,8 @@ typedef enum quorlc_status {
   QUORLC_OK = 0,
   QUORLC_ERROR_ARGUMENT = 1,   /* a null pointer, or a name that names nothing */
   QUORLC_ERROR_NO_MEMORY = 2,  /* out of memory; the handle is as it was */
-  QUORLC_ERROR_REFUSED = 3,    /* the script did not load whole; nothing was changed or written */
+  QUORLC_ERROR_REFUSED = 3,    /* the script did not load whole (the message gives the load's reason);
+                                * nothing was changed or written */
   QUORLC_ERROR_SAVE = 4,       /* the file could not be written; it is as it was */
   QUORLC_ERROR_LISTING = 5,    /* the code ends inside an instruction; the listing up to it was made */
   QUORLC_ERROR_INTERNAL = 6,   /* anything else; quorlc_last_error says what */

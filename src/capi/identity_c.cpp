@@ -25,11 +25,13 @@ constexpr bool textsEndInZero() {
 static_assert(textsEndInZero());
 
 // As the command line: a partly read script is not given an identity or a
-// name that would invite saving it.
+// name that would invite saving it. The command line has already warned with
+// the load's reason; a caller here may not have asked for it, so the refusal
+// ends with it.
 quorlc_status refuseUnlessLoaded(const quorlc_script& script, std::string_view what) {
   if (script.script.loadState() == LoadState::Loaded) return QUORLC_OK;
   return failWith(QUORLC_ERROR_REFUSED, script.script.path() + ": not a complete compiled script; " + std::string(what) +
-                                            " not changed");
+                                            " not changed: " + script.script.loadFailure());
 }
 
 quorlc_status nullArgument(std::string_view function, std::string_view argument) {

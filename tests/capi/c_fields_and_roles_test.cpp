@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -154,9 +155,25 @@ TEST(CFieldsAndRolesTest, NamesAnyBytesUpToTheFilesLimit) {
 TEST(CFieldsAndRolesTest, APartlyReadScriptKeepsItsIdentityAndName) {
   const auto script = openScriptBytes("text.txt", "not a script");
   const unsigned char id[16] = {};
-  EXPECT_EQ(quorlc_set_id(script.get(), id), QUORLC_ERROR_REFUSED);
-  EXPECT_EQ(quorlc_set_role(script.get(), "tank"), QUORLC_ERROR_REFUSED);
-  EXPECT_EQ(quorlc_set_name(script.get(), "x", 1), QUORLC_ERROR_REFUSED);
+  // The refusal ends with the load's reason, which the caller need not have read.
+  const std::string refused = "text.txt: not a complete compiled script; ";
+  const std::string reason = ": no zlib stream at the start of the file";
+  struct Case {
+    const char* name;
+    std::function<quorlc_status()> change;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"identity", [&] { return quorlc_set_id(script.get(), id); }, refused + "identity not changed" + reason},
+      {"role", [&] { return quorlc_set_role(script.get(), "tank"); }, refused + "identity not changed" + reason},
+      {"option", [&] { return quorlc_set_known_id(script.get(), "--settankid"); }, refused + "identity not changed" + reason},
+      {"name", [&] { return quorlc_set_name(script.get(), "x", 1); }, refused + "name not changed" + reason},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.change(), QUORLC_ERROR_REFUSED);
+    EXPECT_EQ(quorlc_last_error(), c.message);
+  }
   EXPECT_EQ(quorlc_id(script.get(), nullptr), 0);
   EXPECT_EQ(std::string(quorlc_name(script.get(), nullptr)), "");
 }

@@ -46,14 +46,16 @@ namespace Quorlc
         /// <summary>Loads the script file at <paramref name="path"/>.</summary>
         public static Script Open(string path)
         {
-            Text.Check(NativeMethods.quorlc_open(Text.ToNative(path), out ScriptHandle handle));
+            Text.Check(NativeMethods.quorlc_open(Text.ToNative(path, nameof(path)), out ScriptHandle handle));
             return new Script(handle);
         }
 
         /// <summary>Loads a script from its file's bytes, recorded under <paramref name="path"/>.</summary>
         public static Script OpenBytes(byte[] bytes, string path = "")
         {
-            Text.Check(NativeMethods.quorlc_open_bytes(Text.ToNative(path), bytes, (UIntPtr)bytes.Length, out ScriptHandle handle));
+            byte[] native = Text.ToNative(path, nameof(path));
+            Text.NotNull(bytes, nameof(bytes));
+            Text.Check(NativeMethods.quorlc_open_bytes(native, bytes, (UIntPtr)bytes.Length, out ScriptHandle handle));
             return new Script(handle);
         }
 
@@ -141,21 +143,29 @@ namespace Quorlc
         public int EventCount => (int)NativeMethods.quorlc_event_count(H).ToUInt64();
         public int FunctionRefCount => (int)NativeMethods.quorlc_function_ref_count(H).ToUInt64();
 
-        /// <summary>Gives the script the identity of a role ("AI harvester") or of a setting option ("--setaiharvesterid").</summary>
-        public void SetRole(string role) => Text.Check(NativeMethods.quorlc_set_role(H, Text.ToNative(role)));
+        /// <summary>
+        /// Gives the script the identity of a role ("AI harvester") or of a setting option ("--setaiharvesterid").
+        /// Throws ArgumentException for a role with a NUL in it, and QuorlcException for an unknown role or for a
+        /// script that did not load whole (with the load's reason).
+        /// </summary>
+        public void SetRole(string role) => Text.Check(NativeMethods.quorlc_set_role(H, Text.ToNative(role, nameof(role))));
 
         public void SetId(byte[] id) => Text.Check(NativeMethods.quorlc_set_id(H, Identity(id)));
 
-        public void SetName(byte[] name) => Text.Check(NativeMethods.quorlc_set_name(H, name, (UIntPtr)name.Length));
+        public void SetName(byte[] name)
+        {
+            Text.NotNull(name, nameof(name));
+            Text.Check(NativeMethods.quorlc_set_name(H, name, (UIntPtr)name.Length));
+        }
 
-        public void SetName(string name) => SetName(Encoding.UTF8.GetBytes(name));
+        public void SetName(string name) => SetName(Encoding.UTF8.GetBytes(Text.NotNull(name, nameof(name))));
 
         /// <summary>Writes the script back where it was loaded from, replacing the file whole or not at all.</summary>
         public void Save(bool asRead = false) => Text.Check(NativeMethods.quorlc_save(H, null, asRead ? SaveAsRead : 0));
 
-        /// <summary>Writes the script to <paramref name="path"/>.</summary>
+        /// <summary>Writes the script to <paramref name="path"/>; ArgumentException for a path with a NUL in it.</summary>
         public void Save(string path, bool asRead = false) =>
-            Text.Check(NativeMethods.quorlc_save(H, Text.ToNative(path), asRead ? SaveAsRead : 0));
+            Text.Check(NativeMethods.quorlc_save(H, Text.ToNative(path, nameof(path)), asRead ? SaveAsRead : 0));
 
         /// <summary>The bytes Save would write.</summary>
         public byte[] ToBytes(bool asRead = false)
@@ -182,7 +192,7 @@ namespace Quorlc
 
         private static byte[] Identity(byte[] id)
         {
-            if (id == null || id.Length != 16) throw new ArgumentException("an identity is 16 bytes", nameof(id));
+            if (Text.NotNull(id, nameof(id)).Length != 16) throw new ArgumentException("an identity is 16 bytes", nameof(id));
             return id;
         }
     }

@@ -8,12 +8,20 @@ namespace Quorlc
     // length out, with U+FFFD for a byte that is not UTF-8.
     internal static class Text
     {
-        internal static byte[] ToNative(string text)
+        // `text` zero-terminated for C, refused when it holds a NUL, at which
+        // C would end it early: a path would name another file, a role
+        // another. `argument` is the caller's name for it.
+        internal static byte[] ToNative(string text, string argument)
         {
+            if (text == null) throw new ArgumentNullException(argument);
+            if (text.IndexOf('\0') >= 0) throw new ArgumentException(argument + " contains a NUL character", argument);
             var bytes = new byte[Encoding.UTF8.GetByteCount(text) + 1];
             Encoding.UTF8.GetBytes(text, 0, text.Length, bytes, 0);
             return bytes;
         }
+
+        internal static T NotNull<T>(T value, string argument) where T : class =>
+            value ?? throw new ArgumentNullException(argument);
 
         internal static byte[] Bytes(IntPtr pointer, UIntPtr length)
         {

@@ -30,6 +30,9 @@ internal static class QuorlcTests
             ["the fields agree with the tool's report and --id"] = FieldsAgree,
             ["known identities and their roles"] = KnownIdsAndRoles,
             ["failures throw QuorlcException with the library's message"] = Failures,
+            ["a text with a NUL in it is refused before the library, and nothing is written"] = NulRefused,
+            ["a change to a script that did not load gives the load's reason"] = NotLoadedReason,
+            ["a null argument is named as the caller knows it"] = NullArguments,
             ["a disposed script refuses use"] = Disposed,
             ["the version follows the library's"] = VersionFollows,
         };
@@ -192,6 +195,102 @@ internal static class QuorlcTests
             Equal(LoadState.NotLoaded, s.LoadState, "missing file");
             Equal("no such file", s.LoadFailure, "missing file");
             Check(s.Id == null && s.IdText == null && s.Role == null, "missing file has no identity");
+        }
+    }
+
+    // Runs `act`, which must throw exactly T; returns it.
+    private static T Throws<T>(Action act, string what) where T : Exception
+    {
+        try
+        {
+            act();
+        }
+        catch (Exception error)
+        {
+            if (error.GetType() != typeof(T)) throw new Exception($"{what}: {error.GetType().Name} instead of {typeof(T).Name}: {error.Message}");
+            return (T)error;
+        }
+        throw new Exception(what + ": no exception");
+    }
+
+    private static void NulRefused()
+    {
+        string folder = Path.Combine(work, "nul");
+        Directory.CreateDirectory(folder);
+        string target = Path.Combine(folder, "tank.qcs");
+        byte[] original = File.ReadAllBytes(Path.Combine(samples, "tank.qcs"));
+        File.WriteAllBytes(target, original);
+        using (var s = Script.Open(target))
+        {
+            var cases = new (string Name, Action Act, string Argument)[]
+            {
+                ("a saved path", () => s.Save(target + "\0.bak"), "path"),
+                ("an opened path", () => Script.Open(target + "\0junk").Dispose(), "path"),
+                ("a recorded path", () => Script.OpenBytes(original, "tank.qcs\0junk").Dispose(), "path"),
+                ("a role", () => s.SetRole("harvester\0junk"), "role"),
+            };
+            foreach (var c in cases)
+            {
+                var error = Throws<ArgumentException>(c.Act, c.Name);
+                Equal(c.Argument, error.ParamName, c.Name);
+                Check(error.Message.StartsWith(c.Argument + " contains a NUL character"), c.Name + ": " + error.Message);
+                Equal("tank", s.Role, c.Name);
+            }
+        }
+        Equal("tank.qcs", string.Join(",", Directory.GetFileSystemEntries(folder).Select(Path.GetFileName)), "the folder");
+        Check(File.ReadAllBytes(target).SequenceEqual(original), "the file is as it was");
+    }
+
+    private static void NotLoadedReason()
+    {
+        string missing = Path.Combine(work, "missing.qcs");
+        byte[] cut = File.ReadAllBytes(Path.Combine(samples, "tank.qcs")).Take(10).ToArray();
+        var cases = new (Func<Script> Open, string Path, string Reason)[]
+        {
+            (() => Script.Open(missing), missing, "no such file"),
+            (() => Script.Open(work), work, "is a folder"),
+            (() => Script.OpenBytes(cut, "cut.qcs"), "cut.qcs", "no zlib stream at the start of the file"),
+        };
+        foreach (var c in cases)
+        {
+            // This compiler calls a delegate held in a tuple only from a variable of its own.
+            Func<Script> open = c.Open;
+            using (var s = open())
+            {
+                Equal(c.Reason, s.LoadFailure, c.Path);
+                var changes = new (Action<Script> Act, string What)[]
+                {
+                    (script => script.SetRole("tank"), "identity"),
+                    (script => script.SetId(new byte[16]), "identity"),
+                    (script => script.SetName("x"), "name"),
+                };
+                foreach (var change in changes)
+                {
+                    Action<Script> act = change.Act;
+                    var error = Throws<QuorlcException>(() => act(s), c.Path);
+                    Equal(3, error.Status, c.Path);
+                    Equal($"{c.Path}: not a complete compiled script; {change.What} not changed: {c.Reason}", error.Message, c.Path);
+                }
+            }
+        }
+        Check(!File.Exists(missing), "nothing written");
+    }
+
+    private static void NullArguments()
+    {
+        using (var s = Script.Open(Path.Combine(samples, "tank.qcs")))
+        {
+            var cases = new (string Argument, Action Act)[]
+            {
+                ("role", () => s.SetRole(null)),
+                ("path", () => s.Save(null, false)),
+                ("path", () => Script.Open(null)),
+                ("bytes", () => Script.OpenBytes(null, "x.qcs")),
+                ("name", () => s.SetName((string)null)),
+                ("name", () => s.SetName((byte[])null)),
+                ("id", () => s.SetId(null)),
+            };
+            foreach (var c in cases) Equal(c.Argument, Throws<ArgumentNullException>(c.Act, c.Argument).ParamName, c.Argument);
         }
     }
 

@@ -1,4 +1,8 @@
-/** A failed call of the library: `message` is its one line, `status` its status number. */
+/**
+ * A failed call of the library: `message` is its one line, `status` its status
+ * number (1 a wrong argument, such as a text with a NUL in it; 3 refused, the
+ * script did not load whole; 4 the file could not be written).
+ */
 export class QuorlcError extends Error {
   readonly name: 'QuorlcError';
   readonly status: number;
@@ -60,14 +64,22 @@ export interface Script {
   readonly events: number[];
   readonly functionRefs: FunctionRef[];
 
-  /** Gives the script the identity of a role ("AI harvester") or of a setting option ("--setaiharvesterid"). */
+  /**
+   * Gives the script the identity of a role ("AI harvester") or of a setting option ("--setaiharvesterid").
+   * Throws QuorlcError for a role with a NUL in it, and for a script that did not load whole (with the load's reason).
+   */
   setRole(role: string): void;
   setId(id: Uint8Array | ArrayLike<number>): void;
   setName(name: Uint8Array | string): void;
 
   /** The bytes of the script file, as a save would write them. */
   toBytes(options?: SaveOptions): Uint8Array;
-  /** Node only: writes toBytes() to `path`. */
+  /**
+   * Node only: writes toBytes() to `path` as the library saves a file: into a new file beside it, flushed to the
+   * disk and renamed over it, so the file holds its old content or the new one, whole, and a failure leaves nothing
+   * else behind. A symbolic link stays a link to the file it names; other hard links keep the old content. A
+   * read-only file is refused. Every failure throws QuorlcError ("PATH: cannot save: REASON").
+   */
   saveFile(path: string, options?: SaveOptions): Promise<void>;
 
   /** The header report, as the command line prints it. */
@@ -83,9 +95,12 @@ export interface Quorlc {
   readonly knownIds: KnownId[];
   /** The role of a 16-byte identity, or "unknown". */
   roleOfId(id: Uint8Array | ArrayLike<number>): string;
-  /** Loads a script from its file's bytes, recorded under `name`. */
-  open(name: string, bytes: Uint8Array | ArrayBuffer): Script;
-  /** Node only: reads the file at `path` and loads it. */
+  /** Loads a script from its file's bytes, recorded under `path`. */
+  open(path: string, bytes: Uint8Array | ArrayBuffer): Script;
+  /**
+   * Node only: reads the file at `path` and loads it. A file that cannot be read (missing, a folder) still gives a
+   * Script, not loaded, whose loadFailure says why ("no such file", "is a folder").
+   */
   openFile(path: string): Promise<Script>;
 }
 

@@ -4,6 +4,8 @@
 import createQuorlcModule from './quorlc-wasm.mjs';
 
 const OK = 0;
+const ERROR_ARGUMENT = 1;
+const ERROR_SAVE = 4;
 const SAVE_AS_READ = 1;
 const LOAD_STATES = ['not_loaded', 'header_only', 'body_rejected', 'loaded'];
 const encoder = new TextEncoder();
@@ -16,6 +18,26 @@ export class QuorlcError extends Error {
     this.name = 'QuorlcError';
     this.status = status;
   }
+}
+
+const LETTER_ESCAPES = new Map([['\0', '\\0'], ['\x07', '\\a'], ['\b', '\\b'], ['\t', '\\t'], ['\n', '\\n'], ['\r', '\\r']]);
+
+// `text` as one line, its control characters escaped as the library escapes
+// those of a path in its messages ("\n", "\x01", "\u2028").
+function oneLine(text) {
+  return text.replace(/[\x00-\x1f\x7f-\x9f\u2028\u2029]/g, (character) => {
+    const code = character.charCodeAt(0);
+    if (LETTER_ESCAPES.has(character)) return LETTER_ESCAPES.get(character);
+    return code <= 0x7f ? `\\x${code.toString(16).padStart(2, '0')}` : `\\u${code.toString(16).padStart(4, '0')}`;
+  });
+}
+
+// `text` for the library, refused when it holds a NUL, at which C would end
+// it early: a path would name another file, a role another role.
+function whole(text, argument) {
+  if (typeof text !== 'string') throw new TypeError(`${argument} is not a string`);
+  if (text.includes('\0')) throw new QuorlcError(`${argument} contains a NUL character`, ERROR_ARGUMENT);
+  return text;
 }
 
 // Calls and memory of one module instance.
@@ -71,8 +93,9 @@ class Native {
     return this.textAt(pointer, end - pointer);
   }
 
-  check(status) {
-    if (status !== OK) throw new QuorlcError(this.cString(this.m._quorlc_last_error()), status);
+  // `explain` may reword the library's message.
+  check(status, explain = (message) => message) {
+    if (status !== OK) throw new QuorlcError(explain(this.cString(this.m._quorlc_last_error())), status);
   }
 
   // A text or bytes that a function gives as a pointer and writes the length of.
@@ -84,12 +107,12 @@ class Native {
   }
 
   // A text that a function hands to the caller, who frees it.
-  ownedText(call) {
+  ownedText(call, explain) {
     return this.withScratch(8, (out) => {
       const status = call(out, out + 4);
       const pointer = this.u32(out);
       try {
-        this.check(status);
+        this.check(status, explain);
         return this.textAt(pointer, this.u32(out + 4));
       } finally {
         this.m._quorlc_free(pointer);
@@ -110,10 +133,14 @@ const handles = new FinalizationRegistry(({ native, handle }) => native.m._quorl
 class Script {
   #native;
   #handle;
+  #readFailure;
 
-  constructor(native, handle) {
+  // `readFailure`: why the file could not be read, for a script that was
+  // therefore loaded from no bytes.
+  constructor(native, handle, readFailure = null) {
     this.#native = native;
     this.#handle = handle;
+    this.#readFailure = readFailure;
     handles.register(this, { native, handle }, this);
   }
 
@@ -124,6 +151,19 @@ class Script {
 
   #call(name, ...args) {
     return this.#native.m[`_quorlc_${name}`](this.#h, ...args);
+  }
+
+  // The load failure of a file that could not be read is the read's, in
+  // each message that gives it too, rather than that of the empty load.
+  #explain = (message) => {
+    if (this.#readFailure === null) return message;
+    const empty = this.#text('load_failure');
+    const at = message.lastIndexOf(empty);
+    return at < 0 ? message : message.slice(0, at) + this.#readFailure + message.slice(at + empty.length);
+  };
+
+  #check(status) {
+    this.#native.check(status, this.#explain);
   }
 
   #text(name) {
@@ -143,7 +183,7 @@ class Script {
       entries.push(
         this.#native.withScratch(4 * words, (out) => {
           const pointers = Array.from({ length: Math.min(words, 2) }, (_, i) => out + 4 * i);
-          this.#native.check(this.#call(name, index, ...pointers));
+          this.#check(this.#call(name, index, ...pointers));
           return Array.from({ length: words }, (_, i) => this.#native.u32(out + 4 * i));
         }),
       );
@@ -160,7 +200,7 @@ class Script {
 
   get path() { return this.#text('path'); }
   get loadState() { return LOAD_STATES[this.#call('load_state_of')]; }
-  get loadFailure() { return this.#text('load_failure') || null; }
+  get loadFailure() { return this.#readFailure ?? (this.#text('load_failure') || null); }
   get magicFlags() { return this.#call('magic_flags') >>> 0; }
   get name() { return this.#bytes('name'); }
   get type() { return this.#call('type') >>> 0; }
@@ -173,7 +213,7 @@ class Script {
   get idHex() { return this.#native.cString(this.#call('id_hex')) || null; }
   get role() {
     return this.#native.withScratch(8, (out) => {
-      this.#native.check(this.#call('role', out, out + 4));
+      this.#check(this.#call('role', out, out + 4));
       return this.#native.textAt(this.#native.u32(out), this.#native.u32(out + 4)) || null;
     });
   }
@@ -190,7 +230,7 @@ class Script {
     for (let index = 0; index < count; ++index) {
       commands.push(
         this.#native.withScratch(20, (out) => {
-          this.#native.check(this.#call('command', index, out, out + 4));
+          this.#check(this.#call('command', index, out, out + 4));
           return { entry: this.#native.u32(out), extra: [1, 2, 3, 4].map((i) => this.#native.u32(out + 4 * i)) };
         }),
       );
@@ -199,14 +239,14 @@ class Script {
   }
 
   setRole(role) {
-    this.#native.withText(role, (text) => this.#native.check(this.#call('set_role', text)));
+    this.#native.withText(whole(role, 'role'), (text) => this.#check(this.#call('set_role', text)));
   }
   setId(id) {
-    this.#native.withBytes(this.#native.identity(id), (bytes) => this.#native.check(this.#call('set_id', bytes)));
+    this.#native.withBytes(this.#native.identity(id), (bytes) => this.#check(this.#call('set_id', bytes)));
   }
   setName(name) {
     const bytes = typeof name === 'string' ? encoder.encode(name) : name;
-    this.#native.withBytes(bytes, (pointer) => this.#native.check(this.#call('set_name', pointer, bytes.length)));
+    this.#native.withBytes(bytes, (pointer) => this.#check(this.#call('set_name', pointer, bytes.length)));
   }
 
   toBytes({ asRead = false } = {}) {
@@ -214,7 +254,7 @@ class Script {
       const status = this.#call('save_bytes', asRead ? SAVE_AS_READ : 0, out, out + 4);
       const pointer = this.#native.u32(out);
       try {
-        this.#native.check(status);
+        this.#check(status);
         return this.#native.bytesAt(pointer, this.#native.u32(out + 4));
       } finally {
         this.#native.m._quorlc_free(pointer);
@@ -223,12 +263,15 @@ class Script {
   }
 
   async saveFile(path, options) {
-    const { writeFile } = await import('node:fs/promises');
-    await writeFile(path, this.toBytes(options));
+    const target = whole(path, 'path');
+    if (target === '') throw new QuorlcError('path is empty', ERROR_ARGUMENT);
+    const { replaceFileContent } = await import('./node_files.js');
+    const failure = replaceFileContent(target, this.toBytes(options));
+    if (failure) throw new QuorlcError(oneLine(`${target}: cannot save: ${failure}`), ERROR_SAVE);
   }
 
-  report() { return this.#native.ownedText((text, length) => this.#call('report', text, length)); }
-  listing() { return this.#native.ownedText((text, length) => this.#call('listing', text, length)); }
+  report() { return this.#native.ownedText((text, length) => this.#call('report', text, length), this.#explain); }
+  listing() { return this.#native.ownedText((text, length) => this.#call('listing', text, length), this.#explain); }
 }
 
 /** The library, loaded once by loadQuorlc(). */
@@ -261,22 +304,28 @@ class Quorlc {
     return this.#native.withBytes(this.#native.identity(id), (bytes) => this.#native.cString(this.#native.m._quorlc_role_of_id(bytes)));
   }
 
-  open(name, bytes) {
-    const native = this.#native;
-    const data = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
-    return native.withText(name, (path) =>
-      native.withBytes(data, (pointer) =>
-        native.withScratch(4, (out) => {
-          native.check(native.m._quorlc_open_bytes(path, pointer, data.length, out));
-          return new Script(native, native.u32(out));
-        }),
-      ),
-    );
+  open(path, bytes) {
+    return this.#open(whole(path, 'path'), bytes, null);
   }
 
   async openFile(path) {
-    const { readFile } = await import('node:fs/promises');
-    return this.open(String(path), await readFile(path));
+    const file = whole(path, 'path');
+    const { readScriptFile } = await import('./node_files.js');
+    const read = await readScriptFile(file);
+    return this.#open(file, read.bytes ?? new Uint8Array(0), read.failure ?? null);
+  }
+
+  #open(path, bytes, readFailure) {
+    const native = this.#native;
+    const data = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
+    return native.withText(path, (text) =>
+      native.withBytes(data, (pointer) =>
+        native.withScratch(4, (out) => {
+          native.check(native.m._quorlc_open_bytes(text, pointer, data.length, out));
+          return new Script(native, native.u32(out), readFailure);
+        }),
+      ),
+    );
   }
 }
 

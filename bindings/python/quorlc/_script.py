@@ -57,6 +57,18 @@ def _check(status: int) -> None:
         raise QuorlcError(status, _text(library().quorlc_last_error() or b""))
 
 
+def _whole(text: bytes, argument: str) -> bytes:
+    """`text` for the library, refused when it holds a NUL byte, at which C
+    would end it early: a path would name another file, a role another."""
+    if b"\0" in text:
+        raise ValueError(f"{argument} contains a NUL character")
+    return text
+
+
+def _path(path: PathArgument) -> bytes:
+    return _whole(os.fsencode(path), "path")
+
+
 def _bytes_of(function, handle) -> bytes:
     length = ctypes.c_size_t()
     pointer = function(handle, ctypes.byref(length))
@@ -245,8 +257,10 @@ class Script:
     # Changes, none of which is saved until save().
     def set_role(self, role: str) -> None:
         """Gives the script the known identity of a role ("AI harvester") or
-        of a setting option ("--setaiharvesterid")."""
-        _check(library().quorlc_set_role(self._h, role.encode()))
+        of a setting option ("--setaiharvesterid"). Raises ValueError for a
+        role with a NUL in it, QuorlcError for an unknown role or a script
+        that did not load whole (with the load's reason)."""
+        _check(library().quorlc_set_role(self._h, _whole(role.encode(), "role")))
 
     def set_id(self, identity: bytes) -> None:
         _check(library().quorlc_set_id(self._h, _id_bytes(identity)))
@@ -257,8 +271,9 @@ class Script:
 
     def save(self, path: Optional[PathArgument] = None, *, as_read: bool = False) -> None:
         """Writes the script to `path`, or back where it was loaded from,
-        replacing the file whole or not at all."""
-        target = None if path is None else os.fsencode(path)
+        replacing the file whole or not at all. Raises ValueError for a path
+        with a NUL in it, which would name another file."""
+        target = None if path is None else _path(path)
         _check(library().quorlc_save(self._h, target, _SAVE_AS_READ if as_read else 0))
 
     def to_bytes(self, *, as_read: bool = False) -> bytes:
@@ -286,7 +301,7 @@ class Script:
 def open(path: PathArgument) -> Script:  # noqa: A001 - the package's entry point, as the built-in for files
     """Loads the script file at `path`."""
     handle = ctypes.c_void_p()
-    _check(library().quorlc_open(os.fsencode(path), ctypes.byref(handle)))
+    _check(library().quorlc_open(_path(path), ctypes.byref(handle)))
     return Script(handle)
 
 
@@ -294,5 +309,5 @@ def open_bytes(data: bytes, path: PathArgument = "") -> Script:
     """Loads a script from its file's bytes, recorded under `path`."""
     handle = ctypes.c_void_p()
     data = bytes(data)
-    _check(library().quorlc_open_bytes(os.fsencode(path), data, len(data), ctypes.byref(handle)))
+    _check(library().quorlc_open_bytes(_path(path), data, len(data), ctypes.byref(handle)))
     return Script(handle)

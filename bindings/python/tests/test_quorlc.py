@@ -109,6 +109,47 @@ def test_failures_raise_quorlc_error_with_the_librarys_message(samples, tmp_path
         s.set_role("AI pilot")
 
 
+def test_a_text_with_a_nul_is_refused_before_the_library_and_nothing_is_written(samples, tmp_path):
+    original = (samples / "tank.qcs").read_bytes()
+    target = tmp_path / "tank.qcs"
+    target.write_bytes(original)
+    with quorlc.open(target) as s:
+        cases = [
+            ("a saved path", lambda: s.save(f"{target}\0.bak"), "path"),
+            ("a saved path as bytes", lambda: s.save(bytes(target) + b"\0.bak"), "path"),
+            ("an opened path", lambda: quorlc.open(f"{target}\0junk"), "path"),
+            ("a recorded path", lambda: quorlc.open_bytes(original, "tank.qcs\0junk"), "path"),
+            ("a role", lambda: s.set_role("harvester\0junk"), "role"),
+        ]
+        for label, action, argument in cases:
+            with pytest.raises(ValueError, match=f"^{argument} contains a NUL character$"):
+                action()
+            assert s.role == "tank", label
+    assert [p.name for p in tmp_path.iterdir()] == ["tank.qcs"]
+    assert target.read_bytes() == original
+
+
+def test_a_change_to_a_script_that_did_not_load_gives_the_loads_reason(samples, tmp_path):
+    missing = tmp_path / "missing.qcs"
+    cases = [
+        (quorlc.open(missing), str(missing), "no such file"),
+        (quorlc.open(tmp_path), str(tmp_path), "is a folder"),
+        (quorlc.open_bytes((samples / "tank.qcs").read_bytes()[:10], "cut.qcs"), "cut.qcs",
+         "no zlib stream at the start of the file"),
+    ]
+    for script, path, reason in cases:
+        with script:
+            assert script.load_failure == reason
+            for action, what in ((lambda: script.set_role("tank"), "identity"),
+                                 (lambda: script.set_id(bytes(16)), "identity"),
+                                 (lambda: script.set_name(b"x"), "name")):
+                with pytest.raises(quorlc.QuorlcError) as raised:
+                    action()
+                assert raised.value.status == 3
+                assert raised.value.message == f"{path}: not a complete compiled script; {what} not changed: {reason}"
+    assert not missing.exists()
+
+
 def test_set_id_and_name_then_save_as_the_library_reads_them(samples, tmp_path):
     identity = bytes(range(16))
     with quorlc.open(samples / "tank.qcs") as s:

@@ -1,0 +1,224 @@
+// The files of openFile and saveFile, in Node only, with the reasons the
+// library gives when it reads or replaces a file itself. A save replaces the
+// file as the library does: the bytes go to a new file beside the target,
+// which is flushed to the disk and renamed over it, so the target holds its
+// old content or its new one, whole, and a failure leaves nothing else
+// behind. The calls of a save are synchronous, so that no other code of this
+// process runs (and none ends it) between making the new file and renaming
+// or removing it.
+import {
+  closeSync,
+  constants,
+  fchmodSync,
+  fchownSync,
+  fsyncSync,
+  lstatSync,
+  openSync,
+  readlinkSync,
+  renameSync,
+  statSync,
+  unlinkSync,
+  writeSync,
+} from 'node:fs';
+import { readFile, stat } from 'node:fs/promises';
+import { randomInt } from 'node:crypto';
+import { basename, dirname, isAbsolute, join } from 'node:path';
+import { getSystemErrorMap } from 'node:util';
+
+// The C library's texts where Node's differ from them in more than the
+// first letter.
+const SYSTEM_TEXTS = new Map([
+  ['EBUSY', 'Device or resource busy'],
+  ['EEXIST', 'File exists'],
+  ['EIO', 'Input/output error'],
+  ['EISDIR', 'Is a directory'],
+  ['ELOOP', 'Too many levels of symbolic links'],
+  ['ENAMETOOLONG', 'File name too long'],
+  ['ETXTBSY', 'Text file busy'],
+  ['EXDEV', 'Invalid cross-device link'],
+]);
+
+// The reason of a failed call, as the C library words it ("No space left on
+// device").
+function systemText(error) {
+  if (SYSTEM_TEXTS.has(error.code)) return SYSTEM_TEXTS.get(error.code);
+  const text = typeof error.errno === 'number' ? getSystemErrorMap().get(error.errno)?.[1] : undefined;
+  if (!text) return error.message;
+  return text[0].toUpperCase() + text.slice(1);
+}
+
+/**
+ * Reads the script file at `path`: `{ bytes }`, or `{ failure }` with the
+ * load failure the library records for a file it cannot read.
+ */
+export async function readScriptFile(path) {
+  let status;
+  try {
+    status = await stat(path);
+  } catch (error) {
+    if (error.code === 'ENOENT' || error.code === 'ENOTDIR') return { failure: 'no such file' };
+    return { failure: `cannot be read: ${systemText(error)}` };
+  }
+  if (status.isDirectory()) return { failure: 'is a folder' };
+  if (!status.isFile()) return { failure: 'not a regular file' };
+  try {
+    return { bytes: await readFile(path) };
+  } catch (error) {
+    return { failure: `cannot be read: ${systemText(error)}` };
+  }
+}
+
+// The most bytes of the target's name that the new file's name keeps.
+const STEM_BYTES = 32;
+const NAME_LETTERS = '0123456789abcdefghijklmnopqrstuvwxyz';
+const NAME_ATTEMPTS = 100;
+
+// The new file's name beside `target`: hidden, the target's name cut to
+// STEM_BYTES bytes where a character begins, and six letters or digits that
+// no other save uses (".tank.qcs.quorlc-4f9k2x.tmp").
+function temporaryName(target) {
+  const name = Buffer.from(basename(target), 'utf8');
+  let stem = Math.min(name.length, STEM_BYTES);
+  while (stem > 0 && stem < name.length && (name[stem] & 0xc0) === 0x80) --stem;
+  const letters = Array.from({ length: 6 }, () => NAME_LETTERS[randomInt(NAME_LETTERS.length)]).join('');
+  return join(dirname(target), `.${name.subarray(0, stem).toString('utf8')}.quorlc-${letters}.tmp`);
+}
+
+// What cannot be examined is no link: the save then says what is wrong with it.
+function isLink(path) {
+  try {
+    return lstatSync(path).isSymbolicLink();
+  } catch {
+    return false;
+  }
+}
+
+// The file a chain of symbolic links finally names, so that the save lands
+// on it and the links stay links: `{ target }` or `{ failure }`.
+function resolveLinks(path) {
+  let target = path;
+  for (let hops = 0; hops < 40; ++hops) {
+    if (!isLink(target)) return { target };
+    try {
+      const next = readlinkSync(target);
+      target = isAbsolute(next) ? next : join(dirname(target), next);
+    } catch (error) {
+      return { failure: systemText(error) };
+    }
+  }
+  return { failure: 'too many levels of symbolic links' };
+}
+
+// Why the file at `target` may not be replaced, or '' when it may. `old` is
+// its status, or null when there is none yet.
+function refusal(target, old) {
+  if (old === null) return '';
+  if (old.isDirectory()) return 'is a directory';
+  if (!old.isFile()) return 'not a regular file';
+  // A file without any write permission is read-only even to a user whose
+  // privileges would let the open below succeed.
+  if ((old.mode & 0o222) === 0) return 'file is read-only';
+  closeSync(openSync(target, constants.O_WRONLY));
+  return '';
+}
+
+// Creates the new file beside `target` under a name nobody uses, with the
+// usual creation mode, so that a new script gets what the umask allows.
+function createTemporary(target) {
+  for (let attempt = 1; ; ++attempt) {
+    const name = temporaryName(target);
+    try {
+      return { name, fd: openSync(name, constants.O_WRONLY | constants.O_CREAT | constants.O_EXCL, 0o666) };
+    } catch (error) {
+      if (error.code !== 'EEXIST' || attempt === NAME_ATTEMPTS) throw error;
+    }
+  }
+}
+
+function writeWhole(fd, bytes) {
+  for (let done = 0; done < bytes.length; ) {
+    const written = writeSync(fd, bytes, done, bytes.length - done);
+    if (written === 0) throw new Error('the system wrote nothing');
+    done += written;
+  }
+}
+
+// The new content is in place; flushing the folder keeps the rename through
+// a crash. The library lets this fail without failing the save (the file is
+// already whole), and does not flush folders on Windows, where none can be
+// opened for it.
+function flushFolder(folder) {
+  if (process.platform === 'win32') return;
+  try {
+    const fd = openSync(folder, constants.O_RDONLY | constants.O_DIRECTORY);
+    try {
+      fsyncSync(fd);
+    } finally {
+      closeSync(fd);
+    }
+  } catch {
+    // As the library: the save stands.
+  }
+}
+
+/**
+ * Replaces the content of the file at `path` with `bytes`; returns '' once
+ * the new content is in place, otherwise why the file was left as it was.
+ * The old file's permission bits are kept (and its owner and group where the
+ * process may set them); other hard links to it keep the old content. A
+ * read-only file is refused, as is anything but a regular file.
+ */
+export function replaceFileContent(path, bytes) {
+  const resolved = resolveLinks(path);
+  if (resolved.failure) return resolved.failure;
+  const { target } = resolved;
+  let temporary = null;
+  try {
+    let old = null;
+    try {
+      old = statSync(target);
+    } catch (error) {
+      if (error.code !== 'ENOENT') throw error;
+    }
+    const refused = refusal(target, old);
+    if (refused) return refused;
+
+    temporary = createTemporary(target);
+    writeWhole(temporary.fd, bytes);
+    fsyncSync(temporary.fd);
+    if (old !== null) {
+      fchmodSync(temporary.fd, old.mode & 0o7777);
+      // Only a privileged process may give the file away; otherwise it stays ours.
+      try {
+        fchownSync(temporary.fd, old.uid, old.gid);
+      } catch (error) {
+        if (error.code !== 'EPERM') throw error;
+      }
+    }
+    const { fd } = temporary;
+    temporary.fd = -1;
+    closeSync(fd);
+    renameSync(temporary.name, target);
+    temporary = null;
+  } catch (error) {
+    return systemText(error);
+  } finally {
+    if (temporary !== null) removeTemporary(temporary);
+  }
+  flushFolder(dirname(target));
+  return '';
+}
+
+// After a failure: the reason given is that failure's, whatever these say.
+function removeTemporary({ fd, name }) {
+  try {
+    if (fd >= 0) closeSync(fd);
+  } catch {
+    // The file goes all the same.
+  }
+  try {
+    unlinkSync(name);
+  } catch {
+    // Nothing more can be done about it.
+  }
+}
