@@ -19,7 +19,7 @@ listing=$(cmake -E tar tf "$zip" | grep -v '/$' | sort)
 sed 's/^/  /' <<<"$listing"
 
 expected=(LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt quorlc-script.exe quorlc-inspector.html
-  quorlc.dll lib/libquorlc.dll.a include/quorlc/quorlc.h include/quorlc/version.h)
+  quorlc.dll lib/libquorlc.dll.a lib/quorlc.def include/quorlc/quorlc.h include/quorlc/version.h)
 for sample in samples/*.qcs; do expected+=("$sample"); done
 status=0
 fail() { echo "windows package: $*" >&2; status=1; }
