@@ -41,7 +41,6 @@ echo "Python:"
 
 echo "C#:"
 mcs -target:library -warnaserror -out:"$work/Quorlc.dll" bindings/dotnet/Quorlc/*.cs
-cp bindings/dotnet/Quorlc/Quorlc.dll.config "$work/"
 mcs -warnaserror -r:"$work/Quorlc.dll" -out:"$work/QuorlcTests.exe" bindings/dotnet/tests/QuorlcTests.cs
 LD_LIBRARY_PATH=$(dirname "$library") mono "$work/QuorlcTests.exe" "$tool" "$root/samples" "$work/dotnet"
 

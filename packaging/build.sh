@@ -55,6 +55,16 @@ rm -rf "$dist"
 mkdir -p "$dist"
 export root dist version stage
 
+# The library that the wheel and the NuGet package carry for Linux: with zlib
+# and the C++ runtime linked in, it needs glibc alone.
+strip --strip-unneeded -o "$stage/libquorlc.so.1" build/default/standalone/libquorlc.so.1
+needed=$(readelf -d "$stage/libquorlc.so.1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' |
+  grep -Ev '^(libc|libm|ld-linux-x86-64)\.so' || true)
+if [ -n "$needed" ]; then
+  echo "packaging: the standalone library still needs $needed" >&2
+  exit 1
+fi
+
 for build in build/default build/win32 build/win64; do
   cmake --build $build --target package >/dev/null
   name=$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")

@@ -22,12 +22,6 @@ wheel() {
 }
 
 linux=$stage/libquorlc.so.1
-strip --strip-unneeded -o "$linux" "$root/build/default/standalone/libquorlc.so.1"
-needed=$(readelf -d "$linux" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | grep -Ev '^(libc|libm|ld-linux-x86-64)\.so' || true)
-if [ -n "$needed" ]; then
-  echo "packaging: the standalone library still needs $needed" >&2
-  exit 1
-fi
 glibc=$(objdump -T "$linux" | grep -o 'GLIBC_2\.[0-9]*' | sort -t. -k2 -n | tail -1)
 wheel "$linux" libquorlc.so.1 "manylinux_2_${glibc#GLIBC_2.}_x86_64"
 wheel "$root/build/win64/quorlc.dll" quorlc.dll win_amd64
