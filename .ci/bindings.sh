@@ -2,9 +2,9 @@
 # The packages for other languages, each against the shared library or the
 # WebAssembly module and the tool of this checkout: Python (Debian's Python,
 # installed offline into a venv), C# (Debian's Mono) and JavaScript (the web
-# build's module, packed and installed into a fresh folder). Installs the
-# Debian packages where they are missing, and checks the --json schema with
-# python3-jsonschema, which the default test run skips without.
+# build's module); .ci/packages.sh tests the packages as users install them.
+# Installs the Debian packages where they are missing, and checks the --json
+# schema with python3-jsonschema, which the default test run skips without.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -47,11 +47,10 @@ LD_LIBRARY_PATH=$(dirname "$library") mono "$work/QuorlcTests.exe" "$tool" "$roo
 echo "JavaScript:"
 cmake --preset web >/dev/null
 cmake --build --preset web --target js_module >/dev/null
-cp build/web/js/quorlc-wasm.mjs bindings/js/src/
-(cd bindings/js && node --test test/)
-mkdir "$work/js"
-(cd bindings/js && npm pack --silent --pack-destination "$work/js" >/dev/null)
-echo '{"name": "fresh", "private": true, "type": "module"}' > "$work/js/package.json"
-(cd "$work/js" && npm install --silent --no-audit --no-fund --offline ./quorlc-*.tgz &&
-  QUORLC_TOOL=$tool QUORLC_SAMPLES=$root/samples node --test node_modules/quorlc/test/quorlc.test.js)
+# The tests run from a copy with the web build's module beside index.js, as
+# the package has it; the checkout's src/ never holds the module.
+# .ci/packages.sh packs and installs the package.
+cp -r bindings/js "$work/js"
+cp build/web/js/quorlc-wasm.mjs "$work/js/src/"
+(cd "$work/js" && QUORLC_TOOL=$tool QUORLC_SAMPLES=$root/samples node --test test/)
 echo "Bindings stage: ${SECONDS} s"
