@@ -108,16 +108,10 @@ for wheel in win_amd64 win32; do
 done
 dlls=("$work/win_amd64/quorlc/quorlc.dll" "$work/win32/quorlc/quorlc.dll"
   "$work/nupkg/runtimes/win-x64/native/quorlc.dll" "$work/nupkg/runtimes/win-x86/native/quorlc.dll")
-for dll in "${dlls[@]}"; do
-  exports=$(x86_64-w64-mingw32-objdump -p "$dll" | sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed -n 's/^\s*\[ *[0-9]*\] //p')
-  others=$(grep -v '^quorlc_' <<<"$exports" || true)
-  if [ -z "$exports" ] || [ -n "$others" ]; then
-    echo "packages: $dll exports more than quorlc_*: $others" >&2
-    status=1
-  else
-    echo "  ${dll#"$work"/}: $(wc -l <<<"$exports") exports, all quorlc_*"
-  fi
-done
+bash .ci/windows-exports.sh x86_64-w64-mingw32-objdump "${dlls[0]}" | sed "s|^$work/|  |"
+bash .ci/windows-exports.sh i686-w64-mingw32-objdump "${dlls[1]}" | sed "s|^$work/|  |"
+bash .ci/windows-exports.sh x86_64-w64-mingw32-objdump "${dlls[2]}" | sed "s|^$work/|  |"
+bash .ci/windows-exports.sh i686-w64-mingw32-objdump "${dlls[3]}" | sed "s|^$work/|  |"
 x86_64-w64-mingw32-gcc-posix -Wall -Wextra -Werror -O2 -o "$work/load-dll.exe" .ci/packages/load-dll.c
 export WINEPREFIX="$root/build/win64/wineprefix" WINEDEBUG=-all
 unset DISPLAY
