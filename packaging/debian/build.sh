@@ -27,7 +27,7 @@ rm "$doc/LICENSE"
 gzip -9n "$tree"/usr/share/man/man1/*.1
 printf 'quorlc-script (%s) unstable; urgency=medium\n\n  * Release %s.\n\n -- %s  %s\n' \
   "$version" "$version" "the quorlc-script authors <quorlc-script@users.noreply.invalid>" \
-  "$(date -R -d "@${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}")" | gzip -9n >"$doc/changelog.gz"
+  "$(date -R -d "@${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)}")" | gzip -9n >"$doc/changelog.gz"
 
 # The library is found by the dynamic linker's cache, which dpkg's trigger
 # refreshes; shlibs tells other packages' dpkg-shlibdeps what it provides.
