@@ -55,9 +55,13 @@ rm -rf "$dist"
 mkdir -p "$dist"
 export root dist version stage
 
-# The library that the wheel and the NuGet package carry for Linux: with zlib
-# and the C++ runtime linked in, it needs glibc alone.
+# The libraries that the wheels and the NuGet package carry, stripped as the
+# release archives' are: for Linux with zlib and the C++ runtime linked in, so
+# that it needs glibc alone; for Windows as the zips hold them.
 strip --strip-unneeded -o "$stage/libquorlc.so.1" build/default/standalone/libquorlc.so.1
+mkdir "$stage/win32" "$stage/win64"
+i686-w64-mingw32-strip --strip-unneeded -o "$stage/win32/quorlc.dll" build/win32/quorlc.dll
+x86_64-w64-mingw32-strip --strip-unneeded -o "$stage/win64/quorlc.dll" build/win64/quorlc.dll
 needed=$(readelf -d "$stage/libquorlc.so.1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' |
   grep -Ev '^(libc|libm|ld-linux-x86-64)\.so' || true)
 if [ -n "$needed" ]; then

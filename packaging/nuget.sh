@@ -18,5 +18,5 @@ sed "s/@VERSION@/$version/" "$here/Quorlc.nuspec.in" >"$out/Quorlc.nuspec"
 /usr/bin/python3 "$here/pack.py" "$dist/Quorlc.$version.nupkg" "$out/Quorlc.nuspec" \
   "lib/net462/Quorlc.dll=$out/Quorlc.dll" \
   "runtimes/linux-x64/native/libquorlc.so.1=$stage/libquorlc.so.1" \
-  "runtimes/win-x64/native/quorlc.dll=$root/build/win64/quorlc.dll" \
-  "runtimes/win-x86/native/quorlc.dll=$root/build/win32/quorlc.dll"
+  "runtimes/win-x64/native/quorlc.dll=$stage/win64/quorlc.dll" \
+  "runtimes/win-x86/native/quorlc.dll=$stage/win32/quorlc.dll"

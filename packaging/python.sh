@@ -24,5 +24,5 @@ wheel() {
 linux=$stage/libquorlc.so.1
 glibc=$(objdump -T "$linux" | grep -o 'GLIBC_2\.[0-9]*' | sort -t. -k2 -n | tail -1)
 wheel "$linux" libquorlc.so.1 "manylinux_2_${glibc#GLIBC_2.}_x86_64"
-wheel "$root/build/win64/quorlc.dll" quorlc.dll win_amd64
-wheel "$root/build/win32/quorlc.dll" quorlc.dll win32
+wheel "$stage/win64/quorlc.dll" quorlc.dll win_amd64
+wheel "$stage/win32/quorlc.dll" quorlc.dll win32
