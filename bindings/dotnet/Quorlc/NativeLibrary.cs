@@ -15,11 +15,19 @@ namespace Quorlc
     internal static class NativeLibrary
     {
         private static readonly bool Windows = Environment.OSVersion.Platform == PlatformID.Win32NT;
-        private static readonly IntPtr Handle = Load();
+        // Loaded by the first call, from NativeMethods' type initializer, which
+        // the runtime runs once: a library that cannot be loaded then surfaces
+        // as its DllNotFoundException, wrapped only in that initializer's
+        // TypeInitializationException.
+        private static IntPtr handle;
 
         internal static T Function<T>(string name) where T : class
         {
-            IntPtr address = Windows ? GetProcAddress(Handle, name) : dlsym(Handle, name);
+            if (handle == IntPtr.Zero)
+            {
+                handle = Load();
+            }
+            IntPtr address = Windows ? GetProcAddress(handle, name) : dlsym(handle, name);
             if (address == IntPtr.Zero)
             {
                 throw new EntryPointNotFoundException("the quorlc library has no function " + name + "; it is older than this binding");
