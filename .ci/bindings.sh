@@ -2,9 +2,9 @@
 # The packages for other languages, each against the shared library or the
 # WebAssembly module and the tool of this checkout: Python (Debian's Python,
 # installed offline into a venv), C# (Debian's Mono) and JavaScript (the web
-# build's module, packed and installed into a fresh folder). Installs the
-# Debian packages where they are missing, and checks the --json schema with
-# python3-jsonschema, which the default test run skips without.
+# build's module); .ci/packages.sh tests the packages as users install them.
+# Installs the Debian packages where they are missing, and checks the --json
+# schema with python3-jsonschema, which the default test run skips without.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -41,20 +41,18 @@ echo "Python:"
 
 echo "C#:"
 mcs -target:library -warnaserror -out:"$work/Quorlc.dll" bindings/dotnet/Quorlc/*.cs
-cp bindings/dotnet/Quorlc/Quorlc.dll.config "$work/"
 mcs -warnaserror -r:"$work/Quorlc.dll" -out:"$work/QuorlcTests.exe" bindings/dotnet/tests/QuorlcTests.cs
 LD_LIBRARY_PATH=$(dirname "$library") mono "$work/QuorlcTests.exe" "$tool" "$root/samples" "$work/dotnet"
 
 echo "JavaScript:"
 cmake --preset web >/dev/null
 cmake --build --preset web --target js_module >/dev/null
-cp build/web/js/quorlc-wasm.mjs bindings/js/src/
-(cd bindings/js && node --test test/)
-mkdir "$work/js"
-(cd bindings/js && npm pack --silent --pack-destination "$work/js" >/dev/null)
-echo '{"name": "fresh", "private": true, "type": "module"}' > "$work/js/package.json"
-(cd "$work/js" && npm install --silent --no-audit --no-fund --offline ./quorlc-*.tgz &&
-  QUORLC_TOOL=$tool QUORLC_SAMPLES=$root/samples node --test node_modules/quorlc/test/quorlc.test.js)
+# The tests run from a copy with the web build's module beside index.js, as
+# the package has it; the checkout's src/ never holds the module.
+# .ci/packages.sh packs and installs the package.
+cp -r bindings/js "$work/js"
+cp build/web/js/quorlc-wasm.mjs "$work/js/src/"
+(cd "$work/js" && QUORLC_TOOL=$tool QUORLC_SAMPLES=$root/samples node --test test/)
 # saveFile under kill -9 and a full disk, with a large script of the benchmark's
 # (its fixtures are written again only when their generator is newer).
 cmake --build --preset default --target quorlc_make_fixtures >/dev/null
@@ -63,5 +61,5 @@ if [ ! -f "$fixtures/fixtures.tsv" ] || [ build/default/bench/quorlc_make_fixtur
   rm -rf "$fixtures"
   build/default/bench/quorlc_make_fixtures "$fixtures" >/dev/null
 fi
-node .ci/js-save-faults.mjs "$work/js/node_modules/quorlc/src/index.js" "$fixtures/code-4m.script" samples/tank.qcs
+node .ci/js-save-faults.mjs "$work/js/src/index.js" "$fixtures/code-4m.script" samples/tank.qcs
 echo "Bindings stage: ${SECONDS} s"

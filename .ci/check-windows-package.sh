@@ -2,9 +2,10 @@
 # Makes the Windows zip of a cross-build and checks what a modder gets: the
 # files at the top of the zip (no folder of its own), README.txt, LICENSE.txt
 # and THIRD-PARTY-NOTICES.txt with CRLF line ends, the samples byte for byte,
-# the page, the program's version resource, which must carry the version of
-# project(), and its manifest: the asInvoker execution level, Windows 7 to 11
-# as supported systems, the UTF-8 code page and long paths.
+# the page, lib/quorlc.def listing the DLL's exports, the program's version
+# resource, which must carry the version of project(), and its manifest: the
+# asInvoker execution level, Windows 7 to 11 as supported systems, the UTF-8
+# code page and long paths.
 # Usage: check-windows-package.sh BUILD_DIR WINDRES
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +20,7 @@ listing=$(cmake -E tar tf "$zip" | grep -v '/$' | sort)
 sed 's/^/  /' <<<"$listing"
 
 expected=(LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt quorlc-script.exe quorlc-inspector.html
-  quorlc.dll lib/libquorlc.dll.a include/quorlc/quorlc.h include/quorlc/version.h)
+  quorlc.dll lib/libquorlc.dll.a lib/quorlc.def include/quorlc/quorlc.h include/quorlc/version.h)
 for sample in samples/*.qcs; do expected+=("$sample"); done
 status=0
 fail() { echo "windows package: $*" >&2; status=1; }
@@ -40,6 +41,10 @@ grep -q "quorlc-script $version for Windows" "$unpacked/README.txt" || fail "REA
 for sample in samples/*.qcs; do
   cmp -s "$sample" "$unpacked/$sample" || fail "$sample differs from the repository's"
 done
+
+# The import library's source for MSVC: exactly the DLL's exports.
+bash .ci/windows-exports.sh "${windres%windres}objdump" "$unpacked/quorlc.dll" "$unpacked/lib/quorlc.def" >/dev/null ||
+  fail "lib/quorlc.def does not list the exports of quorlc.dll"
 
 # The version resources, as windres reads them back from the program and
 # the library.

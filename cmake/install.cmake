@@ -49,6 +49,10 @@ if(TARGET quorlc_shared)
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 endif()
+if(TARGET quorlc_shared AND MINGW)
+  # For MSVC users: `lib /def:quorlc.def /machine:x64` makes quorlc.lib.
+  install(FILES ${PROJECT_BINARY_DIR}/quorlc.def DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime)
+endif()
 if(TARGET quorlc_shared AND NOT WIN32)
   # For builds without CMake: `cc app.c $(pkg-config --cflags --libs quorlc)`.
   # The paths are relative to the file, so the installed tree may be moved.

@@ -59,11 +59,36 @@ if(QUORLC_SHARED_SUPPORTED)
   if(MINGW)
     # Like the tool, the DLL needs no compiler runtime DLL beside it.
     target_link_options(quorlc_shared PRIVATE -static -static-libgcc -static-libstdc++)
+    # The module-definition file of the exports, from which MSVC's lib /def
+    # makes an import library; names as the DLL exports them.
+    target_link_options(quorlc_shared PRIVATE -Wl,--output-def,${PROJECT_BINARY_DIR}/quorlc.def)
+    set_property(TARGET quorlc_shared APPEND PROPERTY ADDITIONAL_CLEAN_FILES ${PROJECT_BINARY_DIR}/quorlc.def)
   elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     # The standard library's template code that the objects instantiate has
     # default visibility whatever the preset; the exports are the C
     # interface only.
     target_link_options(quorlc_shared PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map)
     set_property(TARGET quorlc_shared APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/exports.map)
+  endif()
+endif()
+
+# quorlc_shared_standalone: the same libquorlc.so.1, in standalone/, with
+# zlib and the C++ runtime linked in, so that it needs glibc alone. The
+# Python wheel and the NuGet package carry it, for systems that may lack the
+# zlib or libstdc++ it was built against. Built on demand only
+# (packaging/build.sh); the installed library keeps sharing them.
+if(QUORLC_SHARED_SUPPORTED AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT QUORLC_SANITIZE)
+  # Debian's libz.a is compiled position-independent, as a shared library
+  # needs it.
+  find_library(QUORLC_ZLIB_STATIC NAMES libz.a)
+  if(QUORLC_ZLIB_STATIC)
+    add_library(quorlc_shared_standalone SHARED EXCLUDE_FROM_ALL $<TARGET_OBJECTS:quorlc>)
+    set_target_properties(quorlc_shared_standalone PROPERTIES OUTPUT_NAME quorlc
+      LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/standalone
+      VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
+      LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/exports.map)
+    target_link_libraries(quorlc_shared_standalone PRIVATE ${QUORLC_ZLIB_STATIC})
+    target_link_options(quorlc_shared_standalone PRIVATE -static-libstdc++ -static-libgcc
+      -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map)
   endif()
 endif()

@@ -6,81 +6,117 @@ namespace Quorlc
     // The C interface, cdecl on every platform. Texts go in as NUL-terminated
     // UTF-8 byte arrays and come back as pointers that are read by hand: a
     // returned const char* declared as string would be freed by the marshaller.
+    // Each function is a delegate bound in the library that NativeLibrary
+    // loaded, not a DllImport: the runtimes look for a DllImport's library by
+    // name only, each in places of its own, and none of them looks in the
+    // NuGet package's runtimes/ folder.
     internal static class NativeMethods
     {
-        internal const string Library = "quorlc";
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate IntPtr quorlc_version_function();
+        internal static readonly quorlc_version_function quorlc_version = NativeLibrary.Function<quorlc_version_function>("quorlc_version");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate IntPtr quorlc_last_error_function();
+        internal static readonly quorlc_last_error_function quorlc_last_error = NativeLibrary.Function<quorlc_last_error_function>("quorlc_last_error");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate int quorlc_open_function(byte[] path, out ScriptHandle script);
+        internal static readonly quorlc_open_function quorlc_open = NativeLibrary.Function<quorlc_open_function>("quorlc_open");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate int quorlc_open_bytes_function(byte[] path, byte[] bytes, UIntPtr size, out ScriptHandle script);
+        internal static readonly quorlc_open_bytes_function quorlc_open_bytes = NativeLibrary.Function<quorlc_open_bytes_function>("quorlc_open_bytes");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate void quorlc_close_function(IntPtr script);
+        internal static readonly quorlc_close_function quorlc_close = NativeLibrary.Function<quorlc_close_function>("quorlc_close");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate void quorlc_free_function(IntPtr memory);
+        internal static readonly quorlc_free_function quorlc_free = NativeLibrary.Function<quorlc_free_function>("quorlc_free");
 
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern IntPtr quorlc_version();
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern IntPtr quorlc_last_error();
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern int quorlc_open(byte[] path, out ScriptHandle script);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern int quorlc_open_bytes(byte[] path, byte[] bytes, UIntPtr size, out ScriptHandle script);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern void quorlc_close(IntPtr script);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern void quorlc_free(IntPtr memory);
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate int quorlc_load_state_of_function(ScriptHandle script);
+        internal static readonly quorlc_load_state_of_function quorlc_load_state_of = NativeLibrary.Function<quorlc_load_state_of_function>("quorlc_load_state_of");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate IntPtr quorlc_load_failure_function(ScriptHandle script, out UIntPtr length);
+        internal static readonly quorlc_load_failure_function quorlc_load_failure = NativeLibrary.Function<quorlc_load_failure_function>("quorlc_load_failure");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate IntPtr quorlc_path_function(ScriptHandle script, out UIntPtr length);
+        internal static readonly quorlc_path_function quorlc_path = NativeLibrary.Function<quorlc_path_function>("quorlc_path");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate uint quorlc_magic_flags_function(ScriptHandle script);
+        internal static readonly quorlc_magic_flags_function quorlc_magic_flags = NativeLibrary.Function<quorlc_magic_flags_function>("quorlc_magic_flags");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate IntPtr quorlc_name_function(ScriptHandle script, out UIntPtr length);
+        internal static readonly quorlc_name_function quorlc_name = NativeLibrary.Function<quorlc_name_function>("quorlc_name");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate uint quorlc_type_function(ScriptHandle script);
+        internal static readonly quorlc_type_function quorlc_type = NativeLibrary.Function<quorlc_type_function>("quorlc_type");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate IntPtr quorlc_type_name_function(ScriptHandle script, out UIntPtr length);
+        internal static readonly quorlc_type_name_function quorlc_type_name = NativeLibrary.Function<quorlc_type_name_function>("quorlc_type_name");
 
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern int quorlc_load_state_of(ScriptHandle script);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern IntPtr quorlc_load_failure(ScriptHandle script, out UIntPtr length);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern IntPtr quorlc_path(ScriptHandle script, out UIntPtr length);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern uint quorlc_magic_flags(ScriptHandle script);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern IntPtr quorlc_name(ScriptHandle script, out UIntPtr length);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern uint quorlc_type(ScriptHandle script);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern IntPtr quorlc_type_name(ScriptHandle script, out UIntPtr length);
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate int quorlc_id_function(ScriptHandle script, [Out] byte[] id);
+        internal static readonly quorlc_id_function quorlc_id = NativeLibrary.Function<quorlc_id_function>("quorlc_id");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate IntPtr quorlc_id_text_function(ScriptHandle script);
+        internal static readonly quorlc_id_text_function quorlc_id_text = NativeLibrary.Function<quorlc_id_text_function>("quorlc_id_text");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate IntPtr quorlc_id_hex_function(ScriptHandle script);
+        internal static readonly quorlc_id_hex_function quorlc_id_hex = NativeLibrary.Function<quorlc_id_hex_function>("quorlc_id_hex");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate UIntPtr quorlc_known_id_count_function();
+        internal static readonly quorlc_known_id_count_function quorlc_known_id_count = NativeLibrary.Function<quorlc_known_id_count_function>("quorlc_known_id_count");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate int quorlc_known_id_function(UIntPtr index, [Out] byte[] bytes, out IntPtr role, out IntPtr option);
+        internal static readonly quorlc_known_id_function quorlc_known_id = NativeLibrary.Function<quorlc_known_id_function>("quorlc_known_id");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate IntPtr quorlc_role_of_id_function(byte[] id);
+        internal static readonly quorlc_role_of_id_function quorlc_role_of_id = NativeLibrary.Function<quorlc_role_of_id_function>("quorlc_role_of_id");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate int quorlc_role_function(ScriptHandle script, out IntPtr text, out UIntPtr length);
+        internal static readonly quorlc_role_function quorlc_role = NativeLibrary.Function<quorlc_role_function>("quorlc_role");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate int quorlc_set_role_function(ScriptHandle script, byte[] role);
+        internal static readonly quorlc_set_role_function quorlc_set_role = NativeLibrary.Function<quorlc_set_role_function>("quorlc_set_role");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate int quorlc_set_id_function(ScriptHandle script, byte[] id);
+        internal static readonly quorlc_set_id_function quorlc_set_id = NativeLibrary.Function<quorlc_set_id_function>("quorlc_set_id");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate int quorlc_set_name_function(ScriptHandle script, byte[] name, UIntPtr length);
+        internal static readonly quorlc_set_name_function quorlc_set_name = NativeLibrary.Function<quorlc_set_name_function>("quorlc_set_name");
 
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern int quorlc_id(ScriptHandle script, [Out] byte[] id);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern IntPtr quorlc_id_text(ScriptHandle script);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern IntPtr quorlc_id_hex(ScriptHandle script);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern UIntPtr quorlc_known_id_count();
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern int quorlc_known_id(UIntPtr index, [Out] byte[] bytes, out IntPtr role, out IntPtr option);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern IntPtr quorlc_role_of_id(byte[] id);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern int quorlc_role(ScriptHandle script, out IntPtr text, out UIntPtr length);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern int quorlc_set_role(ScriptHandle script, byte[] role);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern int quorlc_set_id(ScriptHandle script, byte[] id);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern int quorlc_set_name(ScriptHandle script, byte[] name, UIntPtr length);
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate uint quorlc_global_memory_size_function(ScriptHandle script);
+        internal static readonly quorlc_global_memory_size_function quorlc_global_memory_size = NativeLibrary.Function<quorlc_global_memory_size_function>("quorlc_global_memory_size");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate IntPtr quorlc_read_only_memory_function(ScriptHandle script, out UIntPtr length);
+        internal static readonly quorlc_read_only_memory_function quorlc_read_only_memory = NativeLibrary.Function<quorlc_read_only_memory_function>("quorlc_read_only_memory");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate IntPtr quorlc_code_function(ScriptHandle script, out UIntPtr length);
+        internal static readonly quorlc_code_function quorlc_code = NativeLibrary.Function<quorlc_code_function>("quorlc_code");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate UIntPtr quorlc_state_count_function(ScriptHandle script);
+        internal static readonly quorlc_state_count_function quorlc_state_count = NativeLibrary.Function<quorlc_state_count_function>("quorlc_state_count");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate UIntPtr quorlc_command_count_function(ScriptHandle script);
+        internal static readonly quorlc_command_count_function quorlc_command_count = NativeLibrary.Function<quorlc_command_count_function>("quorlc_command_count");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate UIntPtr quorlc_event_count_function(ScriptHandle script);
+        internal static readonly quorlc_event_count_function quorlc_event_count = NativeLibrary.Function<quorlc_event_count_function>("quorlc_event_count");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate UIntPtr quorlc_function_ref_count_function(ScriptHandle script);
+        internal static readonly quorlc_function_ref_count_function quorlc_function_ref_count = NativeLibrary.Function<quorlc_function_ref_count_function>("quorlc_function_ref_count");
 
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern uint quorlc_global_memory_size(ScriptHandle script);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern IntPtr quorlc_read_only_memory(ScriptHandle script, out UIntPtr length);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern IntPtr quorlc_code(ScriptHandle script, out UIntPtr length);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern UIntPtr quorlc_state_count(ScriptHandle script);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern UIntPtr quorlc_command_count(ScriptHandle script);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern UIntPtr quorlc_event_count(ScriptHandle script);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern UIntPtr quorlc_function_ref_count(ScriptHandle script);
-
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern int quorlc_save(ScriptHandle script, byte[] path, uint flags);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern int quorlc_save_bytes(ScriptHandle script, uint flags, out IntPtr bytes, out UIntPtr size);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern int quorlc_report(ScriptHandle script, out IntPtr text, out UIntPtr length);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        internal static extern int quorlc_listing(ScriptHandle script, out IntPtr text, out UIntPtr length);
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate int quorlc_save_function(ScriptHandle script, byte[] path, uint flags);
+        internal static readonly quorlc_save_function quorlc_save = NativeLibrary.Function<quorlc_save_function>("quorlc_save");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate int quorlc_save_bytes_function(ScriptHandle script, uint flags, out IntPtr bytes, out UIntPtr size);
+        internal static readonly quorlc_save_bytes_function quorlc_save_bytes = NativeLibrary.Function<quorlc_save_bytes_function>("quorlc_save_bytes");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate int quorlc_report_function(ScriptHandle script, out IntPtr text, out UIntPtr length);
+        internal static readonly quorlc_report_function quorlc_report = NativeLibrary.Function<quorlc_report_function>("quorlc_report");
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate int quorlc_listing_function(ScriptHandle script, out IntPtr text, out UIntPtr length);
+        internal static readonly quorlc_listing_function quorlc_listing = NativeLibrary.Function<quorlc_listing_function>("quorlc_listing");
     }
 }

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# quorlc-<version>.tgz: bindings/js with the web build's WebAssembly module
+# added as src/quorlc-wasm.mjs, packed from a copy so that the checkout's
+# src/ never holds it. Called by packaging/build.sh, which sets root, dist,
+# version and stage.
+set -euo pipefail
+copy=$stage/npm
+mkdir -p "$copy"
+cp -r "$root"/bindings/js/{package.json,prepack.mjs,README.md,src,test} "$copy/"
+cp "$root/build/web/js/quorlc-wasm.mjs" "$copy/src/"
+(cd "$copy" && npm pack --silent --pack-destination "$dist" >/dev/null)
