@@ -10,16 +10,17 @@
 import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { readdirSync, readFileSync, createReadStream } from 'node:fs';
-import { basename, dirname } from 'node:path';
+import { basename, dirname, resolve } from 'node:path';
 import {
   launchBrowser, openServed, privateFileDigest, servePage, waitForDetails, withoutFileAccess,
 } from '../web/tests/support/inspector.mjs';
 
-const [pageFile, tool, fixture] = process.argv.slice(2);
+const [pageFile, toolArgument, fixture] = process.argv.slice(2);
 if (!fixture) {
   console.error('usage: node bench/web_listing_memory.mjs PAGE TOOL FIXTURE');
   process.exit(2);
 }
+const tool = resolve(toolArgument);
 
 // The resident memory of `pid` and every process under it, in bytes.
 function treeResident(pid) {

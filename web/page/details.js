@@ -123,5 +123,7 @@ function renderSaveButton() {
   save.disabled = !loadedWhole(entry) || !chosen || chosen === currentOption(entry);
   // Busy rather than disabled while saving, so that focus stays on it.
   save.setAttribute('aria-disabled', String(Boolean(entry.saving)));
-  $('role-option').textContent = chosen ? `On the command line: ${chosen}` : '';
+  const option = document.createElement('code');
+  option.textContent = chosen;
+  $('role-option').replaceChildren(...(chosen ? ['On the command line: ', option] : []));
 }

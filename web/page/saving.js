@@ -20,6 +20,9 @@ async function saveWithRole() {
   // picker then, where the next role is chosen.
   const focused = document.activeElement === $('save');
   entry.saving = true;
+  // The load's announcement would tell the old role; the status below tells
+  // what follows. Emptying a live region is not read out.
+  $('announcer').textContent = '';
   renderSaveButton();
   try {
     if (inPlace(entry)) await saveInPlace(entry, option);

@@ -37,7 +37,8 @@ async function heard(page) {
 }
 
 // The accessibility tree as Chromium gives it to screen readers, one line
-// per node that is not ignored: its role and name, indented by depth.
+// per node that is not ignored (the text boxes inside a text left out): its
+// role and name, indented by depth.
 async function treeText(page) {
   const session = await page.context().newCDPSession(page);
   const { nodes } = await session.send('Accessibility.getFullAXTree');
@@ -45,7 +46,7 @@ async function treeText(page) {
   const byId = new Map(nodes.map((node) => [node.nodeId, node]));
   const lines = [];
   const walk = (node, depth) => {
-    const shown = !node.ignored;
+    const shown = !node.ignored && node.role?.value !== 'InlineTextBox';
     if (shown) {
       const name = node.name && node.name.value ? ` "${node.name.value}"` : '';
       lines.push(`${'  '.repeat(depth)}${node.role ? node.role.value : '?'}${name}`);
