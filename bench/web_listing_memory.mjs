@@ -1,7 +1,10 @@
 // The page's memory while it saves a script's whole listing: the resident
-// memory of all of headless Chromium's processes (the tab, its workers, and
-// the browser process that keeps a download's pieces), sampled every 100 ms,
-// above what they held with the listing in view just before. Both ways the
+// memory of the tab (its renderer, which runs its workers too) and of all of
+// headless Chromium's processes (the browser process keeps a download's
+// pieces until they go to disk), sampled about every 100 ms, above what they
+// held with the listing in view just before. The browser runs with a profile
+// on disk, as a modder's does: in a private window it would keep files and
+// downloads in memory. Both ways the
 // page saves: into a file the browser writes (here a file of the page's
 // private file system, the picker being a person's to answer), and as a
 // download. The listing's bytes are checked against the tool's.
@@ -9,10 +12,11 @@
 //   node bench/web_listing_memory.mjs PAGE TOOL FIXTURE
 import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { readdirSync, readFileSync, createReadStream } from 'node:fs';
+import { readFileSync, createReadStream } from 'node:fs';
 import { basename, dirname, resolve } from 'node:path';
 import {
-  launchBrowser, openServed, privateFileDigest, servePage, waitForDetails, withoutFileAccess,
+  addPrivateFileHelpers, browserOptions, chromium, privateFileDigest, servePage, temporaryFolder, waitForDetails,
+  withoutFileAccess,
 } from '../web/tests/support/inspector.mjs';
 
 const [pageFile, toolArgument, fixture] = process.argv.slice(2);
@@ -22,29 +26,20 @@ if (!fixture) {
 }
 const tool = resolve(toolArgument);
 
-// The resident memory of `pid` and every process under it, in bytes.
-function treeResident(pid) {
-  const parents = new Map();
-  for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
+// The resident memory of every process of the browser, in bytes, as its
+// own process list names them at this moment.
+async function browserResident(session) {
+  const { processInfo } = await session.send('SystemInfo.getProcessInfo');
+  const total = { tab: 0, all: 0 };
+  for (const { id, type } of processInfo) {
     try {
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      parents.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+      const rss = readFileSync(`/proc/${id}/status`, 'utf8').match(/^VmRSS:\s+(\d+) kB$/m);
+      if (!rss) continue;
+      total.all += Number(rss[1]) * 1024;
+      if (type === 'renderer') total.tab += Number(rss[1]) * 1024;
     } catch {
-      // Gone since the listing.
+      // Ended since the list was made.
     }
-  }
-  let total = 0;
-  const pending = [pid];
-  while (pending.length > 0) {
-    const current = pending.pop();
-    try {
-      const rss = readFileSync(`/proc/${current}/status`, 'utf8').match(/^VmRSS:\s+(\d+) kB$/m);
-      if (rss) total += Number(rss[1]) * 1024;
-    } catch {
-      continue;
-    }
-    for (const [child, parent] of parents) if (parent === current) pending.push(child);
   }
   return total;
 }
@@ -71,53 +66,72 @@ const mib = (bytes) => `${(bytes / 1048576).toFixed(0)} MiB`;
 
 // Runs `save` while sampling; the peak above the memory before it, and what
 // is still held above it a few seconds after.
-async function measure(pid, save) {
-  const before = treeResident(pid);
-  let peak = before;
-  const timer = setInterval(() => { peak = Math.max(peak, treeResident(pid)); }, 100);
+async function measure(session, save) {
+  const before = await browserResident(session);
+  const peak = { ...before };
+  let saving = true;
+  const sampling = (async () => {
+    while (saving) {
+      const now = await browserResident(session);
+      peak.tab = Math.max(peak.tab, now.tab);
+      peak.all = Math.max(peak.all, now.all);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  })();
   const started = Date.now();
   try {
     await save();
   } finally {
-    clearInterval(timer);
+    saving = false;
+    await sampling;
   }
   const seconds = (Date.now() - started) / 1000;
   await new Promise((resolve) => setTimeout(resolve, 3000));
-  return { before, peak: peak - before, after: treeResident(pid) - before, seconds };
+  const after = await browserResident(session);
+  return {
+    before,
+    peak: { tab: peak.tab - before.tab, all: peak.all - before.all },
+    after: { tab: after.tab - before.tab, all: after.all - before.all },
+    seconds,
+  };
 }
 
 const expected = await toolListingDigest();
 const server = await servePage(pageFile);
-const browser = await launchBrowser();
-const pid = browser.process ? browser.process().pid : null;
+console.log('way        tab: ready    peak added   held after   all: ready    peak added   held after   seconds   bytes');
 try {
-  console.log('way                    listing ready   peak added   still held   seconds   bytes');
   for (const way of ['file', 'download']) {
-    const options = way === 'download' ? { initScript: withoutFileAccess } : {};
-    const { context, page } = await openServed(browser, server.url, options);
+    const profile = temporaryFolder();
+    const context = await chromium.launchPersistentContext(profile.folder, { ...browserOptions, acceptDownloads: true });
     try {
+      if (way === 'download') await context.addInitScript(withoutFileAccess);
+      const session = await context.browser()?.newBrowserCDPSession() ?? await context.newCDPSession(context.pages()[0]);
+      const page = context.pages()[0] || await context.newPage();
+      await page.goto(server.url);
+      await page.waitForSelector('body[data-ready=true]', { state: 'attached' });
+      await addPrivateFileHelpers(page);
       await page.setInputFiles('#file', fixture);
       await waitForDetails(page, basename(fixture), 600000);
       // A page from before the listing could be written into a file has only the download.
       if (way === 'file' && !(await page.evaluate(() => typeof writeListing === 'function'))) continue;
       let digest = '';
-      const figures = await measure(pid, async () => {
+      const figures = await measure(session, async () => {
         if (way === 'file') {
           await page.evaluate(async () => writeListing(listing, await window.opfsHandle('listing.txt', true)));
         } else {
-          const saved = await nextDownloadPath(page);
-          digest = await fileDigest(saved);
+          digest = await fileDigest(await nextDownloadPath(page));
         }
       });
       if (way === 'file') digest = await privateFileDigest(page, 'listing.txt');
-      console.log(`${way.padEnd(22)} ${mib(figures.before).padStart(13)} ${mib(figures.peak).padStart(12)}`
-        + ` ${mib(figures.after).padStart(12)} ${figures.seconds.toFixed(0).padStart(9)}   ${digest === expected ? 'equal' : 'DIFFER'}`);
+      const { before, peak, after } = figures;
+      console.log(`${way.padEnd(10)} ${[before.tab, peak.tab, after.tab, before.all, peak.all, after.all].map((bytes) => mib(bytes).padStart(12)).join(' ')}`
+        + ` ${figures.seconds.toFixed(0).padStart(9)}   ${digest === expected ? 'equal' : 'DIFFER'}`);
     } finally {
       await context.close();
+      profile.remove();
     }
   }
 } finally {
-  await browser.close();
   server.close();
 }
 

@@ -15,6 +15,7 @@ import { tmpdir } from 'node:os';
 import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+export { chromium };
 
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 export const pagePath = process.env.QUORLC_INSPECTOR_PAGE || join(root, 'build/web/quorlc-inspector.html');
@@ -28,7 +29,7 @@ export const sampleNames = ['tank.qcs', 'harvester.qcs', 'ai_transporter.qcs', '
 
 // As root on a closed network: no sandbox, and none of the browser's own
 // background connections.
-const kChromiumArgs = [
+export const chromiumArgs = [
   '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync',
 ];
@@ -41,8 +42,10 @@ export const withoutFileAccess = () => {
   delete window.showSaveFilePicker;
 };
 
+export const browserOptions = { executablePath: process.env.QUORLC_CHROMIUM || '/usr/bin/chromium', args: chromiumArgs };
+
 export function launchBrowser() {
-  return chromium.launch({ executablePath: process.env.QUORLC_CHROMIUM || '/usr/bin/chromium', args: kChromiumArgs });
+  return chromium.launch(browserOptions);
 }
 
 // A fresh context with the page loaded and its worker ready. `requests`
@@ -133,7 +136,14 @@ export async function servePage(path = pagePath) {
 // private file system by path.
 export async function openServed(browser, url, options = {}) {
   const opened = await openInspector(browser, url, options);
-  await opened.page.evaluate(() => {
+  await addPrivateFileHelpers(opened.page);
+  return opened;
+}
+
+// window.opfsHandle(path, create), opfsPut(path, bytes) and opfsRead(path)
+// in the page, for its private file system.
+export function addPrivateFileHelpers(page) {
+  return page.evaluate(() => {
     const parts = (path) => path.split('/');
     window.opfsHandle = async (path, create = false) => {
       let folder = await navigator.storage.getDirectory();
@@ -150,7 +160,6 @@ export async function openServed(browser, url, options = {}) {
     };
     window.opfsRead = async (path) => [...new Uint8Array(await (await (await window.opfsHandle(path)).getFile()).arrayBuffer())];
   });
-  return opened;
 }
 
 export function putPrivateFile(page, path, bytes) {
