@@ -64,7 +64,11 @@ async function pick(picker) {
     if (error.name !== 'AbortError') showNotice(`The browser did not open the files: ${error.message}`);
     return;
   }
-  await openHandles([].concat(chosen));
+  await openHandlesOrSay([].concat(chosen));
+}
+
+function openHandlesOrSay(handles) {
+  return openHandles(handles).catch((error) => showNotice(`The browser did not open the files: ${error.message}`));
 }
 
 // The items of a drop, each with its handle where the browser gives one. The
@@ -87,7 +91,7 @@ function openDrop(transfer) {
     return;
   }
   Promise.all(handles).then((found) => {
-    if (found.every(Boolean)) openHandles(found);
+    if (found.every(Boolean)) openHandlesOrSay(found);
     else chooseFiles(files.map((file) => source(file)));
   }, () => chooseFiles(files.map((file) => source(file))));
 }
