@@ -124,7 +124,8 @@ try {
       });
       if (way === 'file') digest = await privateFileDigest(page, 'listing.txt');
       const { before, peak, after } = figures;
-      console.log(`${way.padEnd(10)} ${[before.tab, peak.tab, after.tab, before.all, peak.all, after.all].map((bytes) => mib(bytes).padStart(12)).join(' ')}`
+      const columns = [before.tab, peak.tab, after.tab, before.all, peak.all, after.all].map((bytes) => mib(bytes).padStart(12));
+      console.log(`${way.padEnd(10)} ${columns.join(' ')}`
         + ` ${figures.seconds.toFixed(0).padStart(9)}   ${digest === expected ? 'equal' : 'DIFFER'}`);
     } finally {
       await context.close();

@@ -1,6 +1,7 @@
 // Writes quorlc-inspector.html: the page's HTML with its styles, its script
-// (its parts, one job each, joined in the order below) and the worker (the worker's own code after the WebAssembly module, whose
-// wasm is already inside it) all inline. The Content-Security-Policy allows
+// (its parts, one job each, joined in the order below) and the worker (the
+// worker's own code after the WebAssembly module, whose wasm is already
+// inside it) all inline. The Content-Security-Policy allows
 // exactly these inline parts, by their hashes, and no request of any kind.
 //
 //   node build-page.mjs PAGE_FOLDER MODULE_JS MEMORY_LIMIT_BYTES OUTPUT_HTML

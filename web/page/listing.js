@@ -143,9 +143,13 @@ async function saveListing() {
   }
   let handle;
   try {
-    handle = await window.showSaveFilePicker({ suggestedName: name, types: [{ description: 'Text', accept: { 'text/plain': ['.txt'] } }] });
+    handle = await window.showSaveFilePicker({
+      suggestedName: name, types: [{ description: 'Text', accept: { 'text/plain': ['.txt'] } }],
+    });
   } catch (error) {
-    if (error.name !== 'AbortError') showNotice(`The listing was not saved: the browser did not open a place for it: ${error.message}`);
+    if (error.name !== 'AbortError') {
+      showNotice(`The listing was not saved: the browser did not open a place for it: ${error.message}`);
+    }
     return;
   }
   await writeListing(shown, handle);

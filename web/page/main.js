@@ -49,7 +49,8 @@ async function chooseFolder(name, sources) {
   closeListing();
   const scripts = [];
   let looked = 0;
-  showProgress(`Looking for scripts in ${name || 'the folder'}: ${looked} of ${sources.length} files …`, looked, sources.length);
+  const lookedText = () => `Looking for scripts in ${name || 'the folder'}: ${looked} of ${sources.length} files …`;
+  showProgress(lookedText(), looked, sources.length);
   for (const candidate of sources) {
     let script = false;
     const reply = await loader.request({ kind: 'probe', file: candidate.file }, (message) => {
@@ -57,7 +58,7 @@ async function chooseFolder(name, sources) {
     });
     if (reply.kind === 'cancelled') return;
     looked += 1;
-    showProgress(`Looking for scripts in ${name || 'the folder'}: ${looked} of ${sources.length} files …`, looked, sources.length);
+    showProgress(lookedText(), looked, sources.length);
     // A file that cannot be read is listed, to say so.
     if (reply.kind === 'failed' || script || kScriptExtension.test(candidate.path)) scripts.push(candidate);
   }

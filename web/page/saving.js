@@ -91,7 +91,8 @@ async function saveInPlace(entry, option) {
     written = await entry.handle.getFile();
     if (!sameBytes(new Uint8Array(await written.arrayBuffer()), bytes)) throw new Error('other bytes');
   } catch {
-    tell(entry, `${name} was written, but reading it back did not give the bytes the page saved: check it before the game loads it.`);
+    tell(entry, `${name} was written, but reading it back did not give the bytes the page saved:`
+      + ' check it before the game loads it.');
     if (written) await refresh(entry, written);
     return;
   }

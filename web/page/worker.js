@@ -98,7 +98,8 @@ async function openFile(lib, id, file, size = file.size) {
       } catch (error) {
         // The browser's words for a file moved or replaced since it was
         // chosen blame permissions; the page says what to do instead.
-        throw new LibraryError(`cannot be read: ${error.message}`, undefined, error.name === 'NotReadableError' || error.name === 'NotFoundError');
+        const gone = error.name === 'NotReadableError' || error.name === 'NotFoundError';
+        throw new LibraryError(`cannot be read: ${error.message}`, undefined, gone);
       }
       if (slice.length !== Math.min(kReadSlice, size - offset)) {
         throw new LibraryError('cannot be read: the file changed while it was read');

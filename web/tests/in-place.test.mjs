@@ -12,7 +12,8 @@ import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import {
   basename, benchFixture, join, launchBrowser, nextDownload, openHandles, openInspector, openServed, pagePath, privateFile,
-  privateFileDigest, putPrivateFile, readFileSync, runTool, samplesDir, servePage, smallMemoryPage, textOf, toolSave, waitForDetails, withoutFileAccess,
+  privateFileDigest, putPrivateFile, readFileSync, runTool, samplesDir, servePage, smallMemoryPage, textOf, toolSave,
+  waitForDetails, withoutFileAccess,
 } from './support/inspector.mjs';
 
 let browser;
