@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The page's figure: from choosing a fixture in quorlc-inspector.html, in
-# headless Chromium, to its header report showing, against the whole process
-# of the release tool on the same file, run by run. Builds the page (web
-# preset), the release tool and the fixtures first.
+# The page's figures, in headless Chromium: from choosing a fixture in
+# quorlc-inspector.html to its header report showing, against the whole
+# process of the release tool on the same file, run by run; and the memory
+# the browser takes above what it held while it saves the listing of 64 MiB
+# of code, both ways the page saves it. Builds the page (web preset), the
+# release tool and the fixtures first.
 # Not part of CI: its figures depend on the machine.
 #
 #   bench/web.sh [RUNS]    5 runs of each by default
@@ -25,3 +27,4 @@ fi
 [ -d web/node_modules/playwright-core ] || (cd web && npm ci --no-audit --no-fund)
 
 node bench/web_report_time.mjs "${1:-5}" "$build/quorlc-script" "$fixtures/code-64m.script" "$fixtures/code-4m.script"
+node bench/web_listing_memory.mjs build/web/quorlc-inspector.html "$build/quorlc-script" "$fixtures/code-64m.script"

@@ -1,6 +1,7 @@
 // Writes quorlc-inspector.html: the page's HTML with its styles, its script
-// and the worker (the worker's own code after the WebAssembly module, whose
-// wasm is already inside it) all inline. The Content-Security-Policy allows
+// (its parts, one job each, joined in the order below) and the worker (the
+// worker's own code after the WebAssembly module, whose wasm is already
+// inside it) all inline. The Content-Security-Policy allows
 // exactly these inline parts, by their hashes, and no request of any kind.
 //
 //   node build-page.mjs PAGE_FOLDER MODULE_JS MEMORY_LIMIT_BYTES OUTPUT_HTML
@@ -18,10 +19,14 @@ if (!outputPath) {
 const mebibytes = Number(memoryLimit) / 1048576;
 const limitText = mebibytes % 1024 === 0 ? `${mebibytes / 1024} GiB` : `${mebibytes} MiB`;
 
+// The page's script, one part per job, all in one scope; main.js, which
+// starts the page, comes last.
+const kScriptParts = ['library.js', 'files.js', 'table.js', 'details.js', 'saving.js', 'listing.js', 'main.js'];
+
 const read = (path) => readFileSync(path, 'utf8');
 const template = read(join(pageFolder, 'inspector.html')).split('@MEMORY_LIMIT@').join(limitText);
 const style = read(join(pageFolder, 'inspector.css'));
-const script = read(join(pageFolder, 'inspector.js'));
+const script = ["'use strict';", ...kScriptParts.map((part) => read(join(pageFolder, part)))].join('\n');
 const worker = `${read(modulePath)}\n${read(join(pageFolder, 'worker.js'))}`;
 
 // Inline content cannot hold what would end its element early.

@@ -2,7 +2,7 @@
 // interface. The page runs two of these: one loads and saves scripts, the
 // other keeps the script whose listing is in view open and hands out its
 // lines, so that a listing never holds up the next file. The page posts one
-// request at a time to each. An 'inspect' or 'save' request starts from the
+// request at a time to each. An 'inspect', 'probe' or 'save' request starts from the
 // file's bytes and releases all it made before it ends; a listing stays open
 // until the next 'open-listing'. WebAssembly memory never shrinks, though:
 // each reply says how large it has grown, and the page replaces a worker that
@@ -13,8 +13,6 @@ const kReadSlice = 8 * 1024 * 1024;
 // A body too big to load still has its header in the file's first bytes;
 // this much of it unpacks within the page's memory even for a bomb.
 const kHeaderPrefix = 64 * 1024;
-// Lines per piece of a saved listing.
-const kSaveLines = 65536;
 const QUORLC_OK = 0;
 const QUORLC_ERROR_NO_MEMORY = 2;
 const QUORLC_ERROR_LISTING = 5;
@@ -32,9 +30,10 @@ function post(message, transfer = []) {
 // Calls into the library that hand out memory or may run out of it go
 // through these, so that a failure is a thrown Error with the library's reason.
 class LibraryError extends Error {
-  constructor(message, status) {
+  constructor(message, status, gone = false) {
     super(message);
     this.status = status;
+    this.gone = gone;
   }
 }
 
@@ -97,7 +96,10 @@ async function openFile(lib, id, file, size = file.size) {
       try {
         slice = new Uint8Array(await file.slice(offset, Math.min(offset + kReadSlice, size)).arrayBuffer());
       } catch (error) {
-        throw new LibraryError(`cannot be read: ${error.message}`);
+        // The browser's words for a file moved or replaced since it was
+        // chosen blame permissions; the page says what to do instead.
+        const gone = error.name === 'NotReadableError' || error.name === 'NotFoundError';
+        throw new LibraryError(`cannot be read: ${error.message}`, undefined, gone);
       }
       if (slice.length !== Math.min(kReadSlice, size - offset)) {
         throw new LibraryError('cannot be read: the file changed while it was read');
@@ -192,6 +194,16 @@ async function inspect(lib, id, file) {
   }
 }
 
+// Whether the library finds a script's header in the file's first bytes.
+async function probe(lib, id, file) {
+  const script = await openFile(lib, 0, file, Math.min(file.size, kHeaderPrefix));
+  try {
+    post({ id, kind: 'probed', script: lib._quorlc_load_state_of(script) !== 0 });
+  } finally {
+    lib._quorlc_close(script);
+  }
+}
+
 async function save(lib, id, file, option) {
   const script = await openFile(lib, id, file);
   try {
@@ -260,13 +272,6 @@ function lines(lib, id, first, count) {
   post({ id, kind: 'lines', first, bytes }, [bytes.buffer]);
 }
 
-// The whole listing, in pieces of whole lines.
-function saveListing(lib, id) {
-  for (let first = 0; first < listed.count; first += kSaveLines) {
-    const bytes = listingLines(lib, first, Math.min(kSaveLines, listed.count - first));
-    post({ id, kind: 'piece', bytes, done: first, total: listed.count }, [bytes.buffer]);
-  }
-}
 
 self.onmessage = async (event) => {
   const { id, kind, file, option, first, count } = event.data;
@@ -274,17 +279,17 @@ self.onmessage = async (event) => {
   try {
     lib = await library;
     if (kind === 'inspect') await inspect(lib, id, file);
+    else if (kind === 'probe') await probe(lib, id, file);
     else if (kind === 'save') await save(lib, id, file, option);
     else if (kind === 'open-listing') await openListing(lib, id, file);
     else if (kind === 'lines') lines(lib, id, first, count);
-    else if (kind === 'save-listing') saveListing(lib, id);
     post({ id, kind: 'done', memory: lib.HEAPU8.length });
   } catch (error) {
     // A LibraryError leaves the module sound; anything else (a trap, an
     // abort) may not have, so the page replaces the worker.
     const sound = error instanceof LibraryError;
     const reason = sound ? error.message : `internal error: ${error && error.message ? error.message : error}`;
-    post({ id, kind: 'failed', reason, memory: lib ? lib.HEAPU8.length : 0, broken: !sound || !lib });
+    post({ id, kind: 'failed', reason, gone: sound && error.gone, memory: lib ? lib.HEAPU8.length : 0, broken: !sound || !lib });
   }
 };
 

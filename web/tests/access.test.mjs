@@ -1,21 +1,28 @@
 // The page for everyone, on every screen: axe-core finds no serious or
 // critical violation in either colour scheme, wide or phone-sized, with a
-// table of files, a loaded script and a failed one in view; and nothing
-// scrolls sideways down to 320 px. When QUORLC_SCREENSHOTS names a folder, the
+// table of files, a loaded script and a failed one in view, and with a folder
+// open; nothing scrolls sideways or is cut down to 320 px, and every control
+// is at least 24 by 24 pixels. When QUORLC_SCREENSHOTS names a folder, the
 // README's pictures are taken here from the same checked page.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  dropFiles, join, launchBrowser, openInspector, readFileSync, sampleNames, samplesDir, waitForDetails,
+  dropFiles, join, launchBrowser, openHandles, openInspector, openServed, putPrivateFile, readFileSync, sampleNames,
+  samplesDir, servePage, waitForDetails,
 } from './support/inspector.mjs';
 
 const axeSource = readFileSync(new URL('../node_modules/axe-core/axe.min.js', import.meta.url), 'utf8');
 
 let browser;
+let served;
 before(async () => {
   browser = await launchBrowser();
+  served = await servePage();
 });
-after(() => browser.close());
+after(async () => {
+  served.close();
+  await browser.close();
+});
 
 // The samples and a text file, dropped together.
 const files = [
@@ -83,6 +90,62 @@ describe('nothing scrolls sideways', () => {
         await page.click('#files tbody tr:last-child button');
         await waitForDetails(page, 'notes.txt');
         assert.equal(await sidewaysScroll(page), 0, 'a file that is not a script');
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
+// Controls smaller than 24 by 24 pixels, and texts cut at their box's edge:
+// the rule under the report's title may be, being only a rule.
+function faults(page) {
+  return page.evaluate(() => {
+    const found = [];
+    for (const control of document.querySelectorAll('button, select, input')) {
+      const box = control.getBoundingClientRect();
+      if (control.offsetParent && (box.width < 24 || box.height < 24)) {
+        found.push(`${control.id || control.textContent}: ${box.width} × ${box.height} px`);
+      }
+    }
+    const picker = document.getElementById('role');
+    if (picker.offsetParent && picker.scrollWidth > picker.clientWidth) found.push('the picker is cut');
+    for (const rule of document.querySelectorAll('#report .rule')) {
+      if (rule.getBoundingClientRect().height > 1.5 * parseFloat(getComputedStyle(rule).lineHeight)) found.push('a rule wraps');
+    }
+    return found;
+  });
+}
+
+// A scripts folder as a modder has one: scripts in subfolders, other files.
+const folder = {
+  'mods/tank.qcs': readFileSync(join(samplesDir, 'tank.qcs')),
+  'mods/units/harvester.qcs': readFileSync(join(samplesDir, 'harvester.qcs')),
+  'mods/units/advanced_tank.qcs': readFileSync(join(samplesDir, 'advanced_tank.qcs')),
+  'mods/units/air/ai_transporter.qcs': readFileSync(join(samplesDir, 'ai_transporter.qcs')),
+  'mods/units/broken.qcs': Buffer.from('Not a script.\n'),
+  'mods/readme.txt': Buffer.from('Patrol routes.\n'),
+  'mods/units/notes.txt': Buffer.from('Waypoints.\n'),
+};
+
+describe('axe finds nothing serious with a folder open, nor anything cut or small', () => {
+  for (const viewport of [{ width: 320, height: 640 }, { width: 390, height: 844 }]) {
+    test(`${viewport.width} × ${viewport.height}`, async () => {
+      const { context, page } = await openServed(browser, served.url, { viewport });
+      try {
+        for (const [path, bytes] of Object.entries(folder)) await putPrivateFile(page, path, bytes);
+        await openHandles(page, ['mods']);
+        await waitForDetails(page, 'tank.qcs');
+        await page.click('#files tbody tr:nth-child(2) button');
+        await waitForDetails(page, 'units/advanced_tank.qcs');
+        // The longest role in the picker.
+        await page.selectOption('select#role', '--setadvancedtankholdfireid');
+        assert.deepEqual(await violations(page), []);
+        assert.deepEqual(await faults(page), []);
+        assert.equal(await sidewaysScroll(page), 0);
+        if (process.env.QUORLC_SCREENSHOTS) {
+          await page.screenshot({ path: join(process.env.QUORLC_SCREENSHOTS, `inspector-folder-${viewport.width}.png`), fullPage: true });
+        }
       } finally {
         await context.close();
       }

@@ -1,5 +1,6 @@
 // Files that do not load whole: the page shows the tool's warning line and its
-// report, refuses to save and offers nothing for download. Files built to hurt
+// report, announces the plain sentence, refuses to save and offers nothing
+// for download. Files built to hurt
 // end with their reason, and the tab goes on working afterwards.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
@@ -68,8 +69,9 @@ describe('a damaged file shows the tool\'s warning and cannot be saved', () => {
         assert.equal(await textOf(page, '#report'), tool.stdout);
         assert.equal(await page.isDisabled('button#save'), true);
         assert.equal(await page.isDisabled('select#role'), true);
-        assert.equal(await textOf(page, '#save-status'),
-          `error: ${name}: not a complete compiled script; identity not changed`);
+        // Nothing was asked of the page, so no failure line: the sentence says it all.
+        assert.equal(await textOf(page, '#save-status'), '');
+        assert.equal(await textOf(page, '#announcer'), `${name}: ${sentence}`);
         let downloads = 0;
         page.on('download', () => ++downloads);
         await page.click('button#save', { force: true });

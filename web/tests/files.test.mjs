@@ -1,5 +1,5 @@
-// Several files dropped at once: one row per file with its name, type,
-// identity and load state, and a row that opens the file's details.
+// Several files dropped at once: one row per file with its name, role, load
+// state and how Save keeps it, and a row that opens the file's details.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
@@ -14,12 +14,7 @@ after(() => browser.close());
 
 // A sample's row, from what the tool prints about it.
 function sampleRow(name) {
-  return {
-    name,
-    type: runTool([name], samplesDir).stdout.match(/^Type: +(.*)$/m)[1],
-    id: runTool([name, '--id'], samplesDir).stdout.trim(),
-    state: 'loaded',
-  };
+  return { name, role: runTool([name, '--role'], samplesDir).stdout.trim(), state: 'loaded', save: 'as a download' };
 }
 
 test('a drop of several files lists them, and a row opens its file', async () => {
@@ -34,11 +29,13 @@ test('a drop of several files lists them, and a row opens its file', async () =>
       files.length);
 
     const rows = await page.$$eval('#files tbody tr', (list) => list.map((row) => {
-      const [name, type, id, state] = [...row.cells].map((cell) => cell.textContent);
-      return { name, type, id, state };
+      const [name, role, state, save] = [...row.cells].map((cell) => cell.textContent);
+      return { name, role, state, save };
     }));
     const expected = sampleNames.map(sampleRow);
-    expected.push({ name: 'broken.qcs', type: expected[0].type, id: expected[0].id, state: 'header only' });
+    expected.push({
+      name: 'broken.qcs', role: '', state: 'The file ends early: only its header could be read.', save: 'as a download',
+    });
     assert.deepEqual(rows, expected);
 
     await page.click('#files tbody tr:nth-child(3) button');

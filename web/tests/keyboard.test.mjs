@@ -1,6 +1,7 @@
 // The page by keyboard alone: Enter on a row opens that file and leaves focus
-// on the row, Tab reaches the role picker and Save, and focus stays on Save
-// after a save, so the next Space saves again.
+// on the row, Tab reaches the role picker and Save, and after a save, when
+// Save waits for another role, focus is on the picker, from which the next
+// role is one key away.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
@@ -46,16 +47,19 @@ test('a keyboard-only pass keeps focus where the user acted', async () => {
     assert.equal(await page.$eval('#files', (table) => table.getBoundingClientRect().top), tableTop);
 
     await tabTo(page, 'role');
-    await page.keyboard.press('ArrowDown');
-    const option = await page.$eval('select#role', (picker) => picker.value);
-    await page.keyboard.press('Tab');
-    assert.equal(await focused(page), 'save');
-    const expected = toolSave(readFileSync(join(samplesDir, 'harvester.qcs')), 'harvester.qcs', option);
+    let bytes = readFileSync(join(samplesDir, 'harvester.qcs'));
     for (let save = 0; save < 2; ++save) {
+      await page.keyboard.press('ArrowDown');
+      const option = await page.$eval('select#role', (picker) => picker.value);
+      await page.keyboard.press('Tab');
+      assert.equal(await focused(page), 'save');
       const download = await nextDownload(page, () => page.keyboard.press('Space'));
-      assert.deepEqual(download.bytes, expected);
-      await page.waitForFunction(() => document.getElementById('save').getAttribute('aria-disabled') === 'false');
-      assert.equal(await focused(page), 'save', `after save ${save + 1}`);
+      // The page goes on with the copy it downloaded.
+      bytes = toolSave(bytes, 'harvester.qcs', option);
+      assert.deepEqual(download.bytes, bytes);
+      await page.waitForFunction(() => document.getElementById('save').getAttribute('aria-disabled') === 'false'
+        && document.getElementById('save').disabled);
+      assert.equal(await focused(page), 'role', `after save ${save + 1}`);
     }
   } finally {
     await context.close();

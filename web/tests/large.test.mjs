@@ -6,7 +6,7 @@ import { after, before, test } from 'node:test';
 import { dirname } from 'node:path';
 import {
   basename, benchFixture, join, launchBrowser, nextDownload, openInspector, runTool, samplesDir, smallMemoryPage, textOf,
-  waitForDetails,
+  waitForDetails, withoutFileAccess,
 } from './support/inspector.mjs';
 
 let browser;
@@ -128,7 +128,8 @@ for (const { fixture, scaled } of [{ fixture: 'junk-16m', scaled: false }, { fix
 // never be held whole: only the lister's index and the lines asked for are.
 test('a listing far larger than the page\'s memory shows its last line and saves whole', { timeout: 180000 }, async () => {
   const path = benchFixture('fixtures', 'code-4m');
-  const { context, page } = await openInspector(browser, smallMemoryPage);
+  // Saved as a download, made of pieces; the browser's picker is a person's to answer.
+  const { context, page } = await openInspector(browser, smallMemoryPage, { initScript: withoutFileAccess });
   try {
     await page.setInputFiles('#file', path);
     await waitForDetails(page, basename(path));

@@ -3,10 +3,10 @@
 // might try, from the page and from the worker. The page works the same from
 // a static web host (here one on the loopback address).
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
 import { after, before, test } from 'node:test';
 import {
-  chooseFiles, join, launchBrowser, nextDownload, openInspector, pagePath, readFileSync, runTool, samplesDir, textOf,
+  chooseFiles, join, launchBrowser, listen, nextDownload, openInspector, pagePath, readFileSync, runTool, samplesDir, textOf,
+  withoutFileAccess,
 } from './support/inspector.mjs';
 
 let browser;
@@ -21,7 +21,8 @@ function foreign(requests, own) {
 }
 
 test('a whole session makes no request beyond the page itself', async () => {
-  const { context, page, requests } = await openInspector(browser);
+  // Every save a download, which a headless browser can make without a person.
+  const { context, page, requests } = await openInspector(browser, undefined, { initScript: withoutFileAccess });
   try {
     await chooseFiles(page, [join(samplesDir, 'tank.qcs'), join(samplesDir, 'harvester.qcs')]);
     await page.selectOption('select#role', '--setaiharvesterid');
@@ -32,13 +33,6 @@ test('a whole session makes no request beyond the page itself', async () => {
     await context.close();
   }
 });
-
-// A server on the loopback address that counts what reaches it.
-async function listen(handle) {
-  const server = createServer(handle);
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { server, origin: `http://127.0.0.1:${server.address().port}` };
-}
 
 test('the policy blocks a request from the page and from its worker', async () => {
   const reached = [];

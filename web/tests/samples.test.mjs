@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
   basename, benchFixture, chooseFiles, join, launchBrowser, nextDownload, openInspector, readFileSync, runTool,
-  sampleNames, samplesDir, textOf, toolSave, waitForDetails,
+  sampleNames, samplesDir, textOf, toolSave, waitForDetails, withoutFileAccess,
 } from './support/inspector.mjs';
 
 let browser;
@@ -33,6 +33,8 @@ describe('each sample shows what the command line prints', () => {
   }
 });
 
+// Each option is named by its role, the script's own marked; the option
+// itself is shown beside the picker, where a narrow screen has room for it.
 test('the role picker offers every setting option of the usage text by its role', async () => {
   // The usage text names each setting option's role beside it.
   const usage = runTool(['--help'], samplesDir).stdout;
@@ -43,7 +45,10 @@ test('the role picker offers every setting option of the usage text by its role'
     await chooseFiles(page, [join(samplesDir, 'tank.qcs')]);
     const offered = await page.$$eval('select#role option', (items) => items.map((item) => ({ value: item.value, text: item.textContent })));
     assert.deepEqual(offered.map(({ value }) => value), expected.map(({ option }) => option));
-    assert.deepEqual(offered.map(({ text }) => text), expected.map(({ option, role }) => `${role} — ${option}`));
+    const own = runTool(['tank.qcs', '--role'], samplesDir).stdout.trim();
+    assert.deepEqual(offered.map(({ text }) => text), expected.map(({ role }) => (role === own ? `${role} (now)` : role)));
+    await page.selectOption('select#role', '--setscoutid');
+    assert.equal(await textOf(page, '#role-option'), 'On the command line: --setscoutid');
   } finally {
     await context.close();
   }
@@ -70,7 +75,8 @@ test('the picker never saves the role the script already has', async () => {
       const role = await textOf(page, '#role-name');
       if (own) {
         assert.equal(await page.$eval('select#role', (picker) => picker.selectedOptions[0].textContent),
-          `${role} — ${start.value}`, name);
+          `${role} (now)`, name);
+        assert.equal(await textOf(page, '#role-option'), `On the command line: ${start.value}`, name);
       } else {
         assert.deepEqual({ start, role }, { start: { index: -1, value: '' }, role: 'unknown' }, name);
       }
@@ -118,8 +124,10 @@ describe('the download holds the bytes the command line saves', () => {
   }
 });
 
+// Without the browser's file access, as a download; with it, the browser's
+// picker asks where (see in-place.test.mjs).
 test('the listing is saved whole as a text file', async () => {
-  const { context, page } = await openInspector(browser);
+  const { context, page } = await openInspector(browser, undefined, { initScript: withoutFileAccess });
   try {
     await chooseFiles(page, [join(samplesDir, 'tank.qcs')]);
     const download = await nextDownload(page, () => page.click('#save-listing'));

@@ -9,11 +9,13 @@
 //                        fixture generators (build/default)
 // QUORLC_CHROMIUM        the browser (/usr/bin/chromium)
 import { execFileSync, spawnSync } from 'node:child_process';
+import { createServer } from 'node:http';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+export { chromium };
 
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 export const pagePath = process.env.QUORLC_INSPECTOR_PAGE || join(root, 'build/web/quorlc-inspector.html');
@@ -27,20 +29,32 @@ export const sampleNames = ['tank.qcs', 'harvester.qcs', 'ai_transporter.qcs', '
 
 // As root on a closed network: no sandbox, and none of the browser's own
 // background connections.
-const kChromiumArgs = [
+export const chromiumArgs = [
   '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync',
 ];
 
+// Removes the browser's file access before the page's script runs, as in a
+// browser that has none: a context option for openInspector.
+export const withoutFileAccess = () => {
+  delete window.showOpenFilePicker;
+  delete window.showDirectoryPicker;
+  delete window.showSaveFilePicker;
+};
+
+export const browserOptions = { executablePath: process.env.QUORLC_CHROMIUM || '/usr/bin/chromium', args: chromiumArgs };
+
 export function launchBrowser() {
-  return chromium.launch({ executablePath: process.env.QUORLC_CHROMIUM || '/usr/bin/chromium', args: kChromiumArgs });
+  return chromium.launch(browserOptions);
 }
 
 // A fresh context with the page loaded and its worker ready. `requests`
 // collects the address of every request the context makes, workers included.
 // `options` go to the context: a colour scheme, a viewport.
-export async function openInspector(browser, url = pathToFileURL(pagePath).href, options = {}) {
+// `options.initScript` runs before the page's own (e.g. withoutFileAccess).
+export async function openInspector(browser, url = pathToFileURL(pagePath).href, { initScript, ...options } = {}) {
   const context = await browser.newContext({ acceptDownloads: true, ...options });
+  if (initScript) await context.addInitScript(initScript);
   const requests = [];
   context.on('request', (request) => requests.push(request.url()));
   const page = await context.newPage();
@@ -99,6 +113,75 @@ export function toolSave(bytes, name, option) {
   } finally {
     remove();
   }
+}
+
+// A server on the loopback address; `handle` answers its requests.
+export async function listen(handle) {
+  const server = createServer(handle);
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { server, origin: `http://127.0.0.1:${server.address().port}` };
+}
+
+// Serves the page file at `path` from the loopback address, a secure context
+// with an origin of its own, where the page has a private file system.
+export async function servePage(path = pagePath) {
+  const html = readFileSync(path);
+  const { server, origin } = await listen((request, response) => {
+    response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' }).end(html);
+  });
+  return { url: `${origin}/quorlc-inspector.html`, close: () => server.close() };
+}
+
+// The page served at `url` (see servePage), with helpers that reach its
+// private file system by path.
+export async function openServed(browser, url, options = {}) {
+  const opened = await openInspector(browser, url, options);
+  await addPrivateFileHelpers(opened.page);
+  return opened;
+}
+
+// window.opfsHandle(path, create), opfsPut(path, bytes) and opfsRead(path)
+// in the page, for its private file system.
+export function addPrivateFileHelpers(page) {
+  return page.evaluate(() => {
+    const parts = (path) => path.split('/');
+    window.opfsHandle = async (path, create = false) => {
+      let folder = await navigator.storage.getDirectory();
+      if (path === '') return folder;
+      const names = parts(path);
+      for (const name of names.slice(0, -1)) folder = await folder.getDirectoryHandle(name, { create });
+      const last = names.at(-1);
+      return folder.getFileHandle(last, { create }).catch(() => folder.getDirectoryHandle(last, { create }));
+    };
+    window.opfsPut = async (path, bytes) => {
+      const writable = await (await window.opfsHandle(path, true)).createWritable();
+      await writable.write(new Uint8Array(bytes));
+      await writable.close();
+    };
+    window.opfsRead = async (path) => [...new Uint8Array(await (await (await window.opfsHandle(path)).getFile()).arrayBuffer())];
+  });
+}
+
+export function putPrivateFile(page, path, bytes) {
+  return page.evaluate(({ path, bytes }) => window.opfsPut(path, bytes), { path, bytes: [...bytes] });
+}
+
+export async function privateFile(page, path) {
+  return Buffer.from(await page.evaluate((path) => window.opfsRead(path), path));
+}
+
+// The SHA-256 of a private file, in hex: for files too large to hand over.
+export function privateFileDigest(page, path) {
+  return page.evaluate(async (path) => {
+    const file = await (await window.opfsHandle(path)).getFile();
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await file.arrayBuffer()));
+    return [...digest].map((byte) => byte.toString(16).padStart(2, '0')).join('');
+  }, path);
+}
+
+// Opens the private files or folders at `paths` as a picker would.
+export function openHandles(page, paths) {
+  return page.evaluate(async (list) => openHandles(await Promise.all(list.map((path) => window.opfsHandle(path)))), paths);
 }
 
 // The bench's fixtures and files built to hurt, made once by its generators
