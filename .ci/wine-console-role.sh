@@ -9,6 +9,10 @@
 # then hold the bytes that the same role's option saves; and at the third,
 # the window must show the file's name and role right above the prompt. That
 # screen is kept in BUILD_DIR/wine-console-dialogue.txt.
+# Wine's console on a terminal hands Ctrl+Z on as an empty line, after a
+# pause of several seconds, where Windows ends the input: here it checks that
+# the keys answer the first file alone; the end of input itself, resumed for
+# the next file, is covered by the dialogue's tests over streams.
 # Needs WINEPREFIX with a running wineserver (see windows.sh).
 # Usage: wine-console-role.sh BUILD_DIR
 set -euo pipefail
