@@ -28,7 +28,9 @@ declare -A public=(
 status=0
 complain() { echo "layers: $*" >&2; status=1; }
 
-for file in src/*/*.h src/*/*.cpp; do
+# A layer may keep each system's code in a folder of its own (cli/windows/).
+shopt -s globstar
+for file in src/**/*.h src/**/*.cpp; do
   folder=${file#src/}; folder=${folder%%/*}
   [ -n "${rank[$folder]+set}" ] || { complain "$file: folder $folder has no layer"; continue; }
   while read -r included; do
@@ -44,7 +46,7 @@ for file in src/*/*.h src/*/*.cpp; do
     if [ "$to" != "$folder" ] && [ "${rank[$to]}" -ge "${rank[$folder]}" ]; then
       complain "$file ($folder) includes $included ($to)"
     fi
-  done < <(sed -n -E 's@^#include "([a-z_]+/[a-z_0-9]+\.h)".*@\1@p; s@^#include <(quorlc/[a-z_0-9]+\.h)>.*@\1@p' "$file")
+  done < <(sed -n -E 's@^#include "([a-z_]+/([a-z_]+/)?[a-z_0-9]+\.h)".*@\1@p; s@^#include <(quorlc/[a-z_0-9]+\.h)>.*@\1@p' "$file")
 done
 
 for file in include/quorlc/*.h; do

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/role_dialogue.h"
+
 namespace quorlc {
 
 // True when `args` can be what Explorer passes for files dropped on the
@@ -15,8 +17,17 @@ bool areDroppedFiles(const std::vector<std::string>& args);
 
 // Reports each of `files` in turn as the path alone would be, each followed
 // by its own offer of a new role (offerRole, answered from `in`), with an
-// empty line between files. The exit status: 1 when a chosen role was not
-// saved whole, else 0.
-int runDroppedFiles(const std::vector<std::string>& files, std::istream& in, std::ostream& out, std::ostream& err);
+// empty line between files. A file that did not load whole is first named
+// in a plain sentence (plainSentence). The exit status: 1 when a chosen role
+// was not saved whole, else 0.
+int runDroppedFiles(const std::vector<std::string>& files, std::istream& in, std::ostream& out, std::ostream& err,
+                    const DialogueConsole& console = {});
+
+// Runs the program in a console window of its own, which nobody can type
+// options in: dropped files get the dialogue, a run without a file says only
+// "nothing to do" (the window then tells how to give it a script), and
+// anything else runs as from a shell.
+int runInOwnWindow(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+                   const DialogueConsole& console);
 
 }  // namespace quorlc

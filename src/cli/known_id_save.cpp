@@ -2,14 +2,14 @@
 
 namespace quorlc {
 
-bool saveKnownScriptId(CompiledScript& script, const KnownScriptId& entry, std::ostream& err) {
+bool saveKnownScriptId(CompiledScript& script, const KnownScriptId& entry, std::ostream& err, const SaveCall& save) {
   // Saving a partly read script would replace the file with what little was read.
   if (script.loadState() != LoadState::Loaded) {
     err << "error: " << script.path() << ": not a complete compiled script; identity not changed\n";
     return false;
   }
   setScriptId(script, entry);
-  const SaveResult saved = script.save(script.path());
+  const SaveResult saved = save ? save(script) : script.save(script.path());
   if (!saved) {
     err << "error: " << script.path() << ": cannot save: " << saved.reason << "\n";
     return false;

@@ -9,6 +9,7 @@
 #include "cli/dropped_files.h"
 #include "cli/explorer_window.h"
 #include "cli/run_cli.h"
+#include "cli/standard_input.h"
 #include "cli/standard_output.h"
 #include "cli/standard_streams.h"
 
@@ -32,9 +33,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args = quorlc::commandLineArguments(argc, argv);
     // Only a window of its own can have files dropped on the program, and a
     // user to answer there.
-    status = window.isOwnWindow() && quorlc::areDroppedFiles(args)
-                 ? quorlc::runDroppedFiles(args, std::cin, output, std::cerr)
-                 : quorlc::runCli(args, output, std::cerr);
+    quorlc::DialogueConsole console;
+    console.resumeInput = quorlc::resumeStandardInput;
+    status = window.isOwnWindow() ? quorlc::runInOwnWindow(args, std::cin, output, std::cerr, console)
+                                  : quorlc::runCli(args, output, std::cerr);
   } catch (const std::bad_alloc&) {
     std::cerr << "error: out of memory\n";
   } catch (const std::exception& e) {

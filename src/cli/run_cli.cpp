@@ -33,10 +33,11 @@ bool printListing(const CompiledScript& script, std::ostream& out, std::ostream&
 bool asksForHelp(const std::string& argument) { return argument == "--help" || argument == "-h" || argument == "/?"; }
 
 constexpr std::string_view kHelpHint = "hint: quorlc-script --help shows how to use it\n";
+constexpr std::string_view kHelpFirstHint = "hint: help is asked for in the first place: quorlc-script --help\n";
 
 }  // namespace
 
-int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const AfterReport& afterReport) {
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const PathAloneSteps& steps) {
   if (args.empty()) {
     out << "nothing to do\n";
     err << kHelpHint;
@@ -51,13 +52,14 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
 
   CompiledScript script(path);
+  if (args.size() == 1 && steps.loaded) steps.loaded(script);
   if (script.loadState() != LoadState::Loaded) err << "warning: " << path << ": " << script.loadFailure() << "\n";
   if (isOption(path) && !pathExists(path))
     err << "hint: the script's path comes first, then the options: quorlc-script FILE " << path << "\n";
   if (args.size() == 1) {
     if (looksLikeHelpRequest(path) && !pathExists(path)) err << kHelpHint;
     printHeaderReport(script, out);
-    return afterReport && !afterReport(script) ? 1 : 0;
+    return steps.reported && !steps.reported(script) ? 1 : 0;
   }
 
   int status = 0;
@@ -77,7 +79,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       if (!saveKnownScriptId(script, *entry, err)) status = 1;
     } else {
       out << "parameter ignored: \"" << *option << "\"\n";
-      if (const std::optional<std::string_view> meant = closeOption(*option)) err << "hint: did you mean " << *meant << "?\n";
+      if (asksForHelp(*option))
+        err << kHelpFirstHint;
+      else if (const std::optional<std::string_view> meant = closeOption(*option))
+        err << "hint: did you mean " << *meant << "?\n";
     }
   }
   return status;

@@ -32,12 +32,18 @@ namespace quorlc {
 // neither `out` nor the status: after the bare run, after a first argument
 // that is an option and names no file, after a path alone that asks for help
 // the way other programs take it (/help, --Help, ...) and names no file, and
-// after each ignored parameter that is close to an option.
+// after each ignored parameter that is close to an option, and after a
+// --help, -h or /? that follows the path.
 //
-// `afterReport`, when given, runs after the header report of a path alone,
-// with the script as it loaded; its false makes the status 1.
-using AfterReport = std::function<bool(CompiledScript& script)>;
+// A run of a path alone takes `steps` for the dialogue after a drop.
+struct PathAloneSteps {
+  // Runs once the script has loaded, before its warning line.
+  std::function<void(const CompiledScript& script)> loaded;
+  // Runs after the header report, with the script as it loaded; its false
+  // makes the status 1.
+  std::function<bool(CompiledScript& script)> reported;
+};
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           const AfterReport& afterReport = {});
+           const PathAloneSteps& steps = {});
 
 }  // namespace quorlc

@@ -124,6 +124,34 @@ TEST(HelpOptionTest, FirstArgumentWithoutAFileOfThatName) {
   }
 }
 
+TEST(HelpOptionTest, HelpAfterTheFileSaysThatHelpComesFirst) {
+  InFreshFolder folder;
+  testing::writeFile("unit.qcs", testing::scriptFile({}, {}));
+  const std::string hint = "hint: help is asked for in the first place: quorlc-script --help\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"unit.qcs", "--help"}, "parameter ignored: \"--help\"\n", hint},
+      {{"unit.qcs", "-h"}, "parameter ignored: \"-h\"\n", hint},
+      {{"unit.qcs", "/?"}, "parameter ignored: \"/?\"\n", hint},
+      // Once for each, among the other options, which still run.
+      {{"unit.qcs", "--help", "--role", "/?"},
+       "parameter ignored: \"--help\"\ntank\nparameter ignored: \"/?\"\n", hint + hint},
+      // Other ways of asking are ignored parameters like any other.
+      {{"unit.qcs", "/help"}, "parameter ignored: \"/help\"\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    const testing::CliRun run = runCliInProcess(c.args);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.exitStatus, 0);
+  }
+}
+
 TEST(HelpOptionTest, AFileOrFolderOfThatNameIsLoadedAsBefore) {
   InFreshFolder folder;
   testing::writeFile("--help", testing::scriptFile({}, {}));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -15,37 +16,34 @@
 
 #include "cli/dropped_files.h"
 #include "cli/run_cli.h"
+#include "cli/dialogue_fixture.h"
 #include "support/script_fixture.h"
 
 namespace quorlc {
 namespace {
 
-using namespace std::string_literals;
-
-const std::string kHarvesterId = "\xEA\xEA\xEA\xEA\x51\x21\x51\x21\x00\x00\x00\x00\x00\x00\x00\x04"s;
-
-std::string harvesterFile() {
-  testing::HeaderFields header;
-  header.id = kHarvesterId;
-  return testing::scriptFile(header, testing::BodyFields());
-}
+using testing::harvesterFile;
 
 // What the user sees before answering, for a script whose role is harvester.
-std::string harvesterQuestion() {
-  std::string text = "\nRole: harvester\nTo give this script another role, type its number and press Enter:\n";
-  const char* const lines[] = {
-      "   1  advanced tank",     "   2  advanced tank, hold fire", "   3  builder",
-      "   4  carrier",           "   5  civil",                    "   6  civil, lights off",
-      "   7  harvester  (now)",  "   8  helicopter",               "   9  platoon",
-      "  10  repairer",          "  11  sapper",                   "  12  scout",
-      "  13  simple tank",       "  14  supplier",                 "  15  tank",
-      "  16  tank, hold position", "  17  tank, lights off",        "  18  transporter",
-      "  19  AI builder",        "  20  AI carrier",               "  21  AI civil",
-      "  22  AI civil, empty",   "  23  AI harvester",             "  24  AI helicopter",
-      "  25  AI transporter",
-  };
-  for (const char* line : lines) text += std::string(line) + "\n";
-  return text + "Number, or Enter alone to keep the role: ";
+std::string harvesterQuestion(const std::string& name = "unit.qcs") {
+  return "\nTo give this script another role, type its number and press Enter:\n"
+         "   1  advanced tank                14  supplier\n"
+         "   2  advanced tank, hold fire     15  tank\n"
+         "   3  builder                      16  tank, hold position\n"
+         "   4  carrier                      17  tank, lights off\n"
+         "   5  civil                        18  transporter\n"
+         "   6  civil, lights off            19  AI builder\n"
+         "   7  harvester  (now)             20  AI carrier\n"
+         "   8  helicopter                   21  AI civil\n"
+         "   9  platoon                      22  AI civil, empty\n"
+         "  10  repairer                     23  AI harvester\n"
+         "  11  sapper                       24  AI helicopter\n"
+         "  12  scout                        25  AI transporter\n"
+         "  13  simple tank\n"
+         "\n"
+         "File: " + name + "\n"
+         "Role: harvester\n"
+         "Number, or Enter alone to keep the role: ";
 }
 
 // Read-only: no write permission at all on POSIX systems, the read-only attribute on Windows.
@@ -139,16 +137,47 @@ TEST(RoleDialogueTest, ASaveThatFailsGivesTheOptionsErrorLine) {
 
   EXPECT_FALSE(offerRole(script, in, out, err));
   EXPECT_EQ(out.str(), harvesterQuestion());
-  EXPECT_EQ(err.str(), "error: " + path + ": cannot save: file is read-only\n");
+  EXPECT_EQ(err.str(), "error: " + path + ": cannot save: file is read-only\n"
+                       "To save it, untick \"Read-only\" in the file's Properties and drop it here again.\n");
   setWritable(path, true);
   EXPECT_EQ(testing::readFile(path), harvesterFile());
+}
+
+TEST(RoleDialogueTest, ASaveLongerThanTheDelaySaysItIsWorking) {
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds delay;
+    std::string progress;
+  };
+  const Case cases[] = {
+      // A delay of zero says so before the save, whatever it takes.
+      {"no delay", 0ms, "Saving \u2026 1 KB\n"},
+      {"a save quicker than the delay", 1h, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    const std::string path = dir.file("unit.qcs");
+    testing::writeFile(path, harvesterFile());
+    CompiledScript script(path);
+    std::istringstream in("15\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    DialogueConsole console;
+    console.progressDelay = c.delay;
+
+    EXPECT_TRUE(offerRole(script, in, out, err, console));
+    EXPECT_EQ(out.str(), harvesterQuestion() + c.progress + "Saved: the role is now tank.\n");
+    EXPECT_EQ(err.str(), "");
+  }
 }
 
 TEST(RoleDialogueTest, NothingIsOfferedForAScriptThatDidNotLoadWhole) {
   testing::TempDir dir;
   const std::string path = dir.file("header-only.qcs");
   testing::HeaderFields header;
-  header.id = kHarvesterId;
+  header.id = std::string(testing::knownRole("harvester").bytes);
   const std::string headerOnly = testing::compressed(testing::headerContent(header));
   testing::writeFile(path, headerOnly);
   CompiledScript script(path);
@@ -210,7 +239,10 @@ TEST(DroppedFilesTest, EachFileIsReportedAndOfferedInTurn) {
   const std::string text = out.str();
   const std::size_t firstReport = text.find("File:       " + first + "\n");
   const std::size_t firstSaved = text.find("Saved: the role is now AI harvester.\n");
-  const std::size_t damagedReport = text.find("\n\nQuorlC\n~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\nFile:       " + damaged + "\n");
+  // The plain sentence comes first, then the report as the path alone gives it.
+  const std::size_t damagedReport =
+      text.find("\n\nThis is not a compiled QuorlC script.\nQuorlC\n~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\nFile:       " +
+                damaged + "\n");
   const std::size_t lastReport = text.find("\n\nQuorlC\n~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\nFile:       " + last + "\n");
   ASSERT_NE(firstReport, std::string::npos);
   ASSERT_NE(firstSaved, std::string::npos);
@@ -219,7 +251,7 @@ TEST(DroppedFilesTest, EachFileIsReportedAndOfferedInTurn) {
   EXPECT_LT(firstReport, firstSaved);
   EXPECT_LT(firstSaved, damagedReport);
   EXPECT_LT(damagedReport, lastReport);
-  EXPECT_TRUE(text.ends_with(harvesterQuestion() + kKept)) << text;
+  EXPECT_TRUE(text.ends_with(harvesterQuestion("last.qcs") + kKept)) << text;
 }
 
 TEST(DroppedFilesTest, AFailedSaveMakesTheStatusOne) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#ifdef _WIN32
-
 #include <string_view>
 
 namespace quorlc {
@@ -14,5 +12,3 @@ bool isConsole(void* handle);
 bool writeToConsole(void* handle, std::u16string_view text);
 
 }  // namespace quorlc
-
-#endif

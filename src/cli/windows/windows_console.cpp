@@ -1,6 +1,4 @@
-#ifdef _WIN32
-
-#include "cli/windows_console.h"
+#include "cli/windows/windows_console.h"
 
 #include <algorithm>
 
@@ -27,5 +25,3 @@ bool writeToConsole(void* handle, std::u16string_view text) {
 }
 
 }  // namespace quorlc
-
-#endif

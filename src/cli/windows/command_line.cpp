@@ -1,6 +1,5 @@
 #include "cli/command_line.h"
 
-#ifdef _WIN32
 #include <optional>
 #include <stdexcept>
 
@@ -14,11 +13,8 @@ struct QuorlcStartupInfo {
 };
 int __cdecl __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** env, int expandWildcards, QuorlcStartupInfo* info);
 }
-#endif
 
 namespace quorlc {
-
-#ifdef _WIN32
 
 std::vector<std::string> commandLineArguments(int argc, char** argv) {
   int count = 0;
@@ -36,13 +32,5 @@ std::vector<std::string> commandLineArguments(int argc, char** argv) {
   }
   return args;
 }
-
-#else
-
-std::vector<std::string> commandLineArguments(int argc, char** argv) {
-  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
-}
-
-#endif
 
 }  // namespace quorlc
