@@ -6,7 +6,7 @@
 
 #include "cli/pause_decision.h"
 #include "cli/windows_console.h"
-#include "platform/windows_headers.h"
+#include "platform/windows/windows_headers.h"
 #endif
 
 namespace quorlc {

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "cli/windows_console.h"
-#include "platform/windows_headers.h"
+#include "platform/windows/windows_headers.h"
 #endif
 
 namespace quorlc {

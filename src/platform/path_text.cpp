@@ -1,7 +1,7 @@
 #include "platform/path_text.h"
 
 #ifdef _WIN32
-#include "platform/windows_text.h"
+#include "platform/windows/windows_text.h"
 #endif
 
 namespace quorlc {

@@ -5,8 +5,8 @@
 #ifdef _WIN32
 #include <filesystem>
 
-#include "platform/windows_headers.h"
-#include "platform/windows_path.h"
+#include "platform/windows/windows_headers.h"
+#include "platform/windows/windows_path.h"
 #else
 #include <sys/stat.h>
 

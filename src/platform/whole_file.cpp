@@ -11,10 +11,10 @@
 #ifdef _WIN32
 #include <algorithm>
 
-#include "platform/windows_error_text.h"
-#include "platform/windows_file_calls.h"
-#include "platform/windows_headers.h"
-#include "platform/windows_path.h"
+#include "platform/windows/windows_error_text.h"
+#include "platform/windows/windows_file_calls.h"
+#include "platform/windows/windows_headers.h"
+#include "platform/windows/windows_path.h"
 #else
 #include <sys/stat.h>
 #endif

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/file_replacement.h"
-#include "platform/windows_error_text.h"
-#include "platform/windows_file_calls.h"
+#include "platform/windows/windows_error_text.h"
+#include "platform/windows/windows_file_calls.h"
 #include "support/script_fixture.h"
 
 namespace quorlc {

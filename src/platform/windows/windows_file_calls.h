@@ -2,7 +2,7 @@
 
 #ifdef _WIN32
 
-#include "platform/windows_headers.h"
+#include "platform/windows/windows_headers.h"
 
 namespace quorlc {
 

@@ -1,6 +1,6 @@
 #ifndef _WIN32
 
-#include "platform/system_calls.h"
+#include "platform/posix/system_calls.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/resolved_replacement.h"
-#include "platform/windows_error_text.h"
-#include "platform/windows_file_calls.h"
-#include "platform/windows_path.h"
+#include "platform/windows/windows_error_text.h"
+#include "platform/windows/windows_file_calls.h"
+#include "platform/windows/windows_path.h"
 
 namespace quorlc {
 namespace {

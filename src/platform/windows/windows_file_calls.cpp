@@ -1,6 +1,6 @@
 #ifdef _WIN32
 
-#include "platform/windows_file_calls.h"
+#include "platform/windows/windows_file_calls.h"
 
 namespace quorlc {
 namespace {

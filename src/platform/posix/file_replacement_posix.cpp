@@ -10,7 +10,7 @@
 
 #include "platform/folder_flush.h"
 #include "platform/resolved_replacement.h"
-#include "platform/system_calls.h"
+#include "platform/posix/system_calls.h"
 #include "platform/temporary_name.h"
 
 namespace quorlc {

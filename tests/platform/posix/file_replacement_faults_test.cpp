@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cli/cli_run.h"
-#include "platform/system_calls.h"
+#include "platform/posix/system_calls.h"
 #include "support/script_fixture.h"
 
 namespace quorlc {
