@@ -1,11 +1,15 @@
 #ifndef _WIN32
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <string>
 #include <utility>
 
 #include "platform/folder_flush.h"
@@ -48,9 +52,32 @@ class FileSink : public ContentSink {
   std::string failure_;
 };
 
-// The new file beside the target. Until it is renamed over the target, every
-// way out (a failure, an exception from the content's source) closes it and
-// removes it.
+// Holds back, on the calling thread, every signal that ends a process by
+// default and that can be held, and lets them through when it goes: no
+// Ctrl+C, hang-up or kill -TERM ends the save between linking its file in and
+// renaming it. Signals that a fault raises in the thread itself are left.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigset_t held;
+    sigfillset(&held);
+    for (const int fault : {SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGSYS, SIGTRAP}) sigdelset(&held, fault);
+    pthread_sigmask(SIG_BLOCK, &held, &previous_);
+  }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+  ~HeldSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+ private:
+  sigset_t previous_{};
+};
+
+// The new file beside the target. Where the file system allows it, the file
+// has no name until it is whole: however the process ends before that (a
+// signal, a kill), the system drops it and nothing is left in the folder.
+// Elsewhere it has a temporary name from the start. Until it is renamed over
+// the target, every way out (a failure, an exception from the content's
+// source) closes it and removes its name.
 class TemporaryFile {
  public:
   TemporaryFile() = default;
@@ -61,20 +88,55 @@ class TemporaryFile {
     if (!name_.empty()) ::unlink(name_.c_str());
   }
 
-  // Creates a file of a name nobody uses beside `target`, with the usual
-  // creation mode so that a new script gets the permissions the umask allows.
-  // False with errno set when that fails.
+  // Creates the file beside `target`, with the usual creation mode so that a
+  // new script gets the permissions the umask allows. False with errno set
+  // when that fails.
   bool create(const fs::path& target) {
-    const fs::path folder = folderOf(target);
-    const std::string targetName = target.filename().string();
+    folder_ = folderOf(target);
+    targetName_ = target.filename().string();
+#ifdef O_TMPFILE
+    fd_ = uninterrupted([&] { return systemCalls().open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
+    if (fd_ >= 0) return true;
+    // The answers of a file system (or an older kernel) without nameless files.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+#endif
+    return underFreeName([&](const std::string& name) {
+      fd_ = uninterrupted(
+          [&] { return systemCalls().open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
+      return fd_ >= 0;
+    });
+  }
+
+  int fd() const { return fd_; }
+
+  // Closes the file and renames it over `target`, first linking it in under a
+  // temporary name if it has none. Signals are held back meanwhile, so the
+  // only way a temporary name can stay behind is a SIGKILL (or a crash of the
+  // machine) between two system calls. False with errno set; the file's name
+  // is then removed.
+  bool replace(const std::string& target) {
+    const HeldSignals held;
+    if (name_.empty() && !link()) return false;
+    if (close() && uninterrupted([&] { return systemCalls().rename(name_.c_str(), target.c_str()); }) == 0) {
+      name_.clear();
+      return true;
+    }
+    const int error = errno;
+    ::unlink(std::exchange(name_, {}).c_str());
+    errno = error;
+    return false;
+  }
+
+ private:
+  // Calls `make` with names nobody uses beside the target until it returns
+  // true, or errno says anything but a name already taken.
+  template <typename Make>
+  bool underFreeName(Make make) {
     const auto clock = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     const std::uint64_t salt = clock * 1000003u + static_cast<std::uint64_t>(::getpid());
     for (std::uint64_t attempt = 0; attempt < 100; ++attempt) {
-      std::string name = (folder / temporaryName(targetName, salt + attempt * 7919u)).string();
-      const int fd = uninterrupted(
-          [&] { return systemCalls().open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
-      if (fd >= 0) {
-        fd_ = fd;
+      std::string name = (folder_ / temporaryName(targetName_, salt + attempt * 7919u)).string();
+      if (make(name)) {
         name_ = std::move(name);
         return true;
       }
@@ -84,8 +146,22 @@ class TemporaryFile {
     return false;
   }
 
-  int fd() const { return fd_; }
-  const std::string& name() const { return name_; }
+  // Gives the nameless file a temporary name. Through /proc any process may
+  // link its own descriptor; without /proc only one that may look up every
+  // file can.
+  bool link() {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    return underFreeName([&](const std::string& name) {
+      const SystemCalls& calls = systemCalls();
+      int result = uninterrupted(
+          [&] { return calls.linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW); });
+#ifdef AT_EMPTY_PATH
+      if (result != 0 && errno == ENOENT)
+        result = uninterrupted([&] { return calls.linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH); });
+#endif
+      return result == 0;
+    });
+  }
 
   // False with errno set when the system reports a failure, which on some
   // file systems is the first news of a write that did not reach the disk.
@@ -95,10 +171,8 @@ class TemporaryFile {
     return result == 0 || errno == EINTR;
   }
 
-  // The name is now the target's: it stays.
-  void renamed() { name_.clear(); }
-
- private:
+  fs::path folder_;
+  std::string targetName_;
   int fd_ = -1;
   std::string name_;
 };
@@ -135,9 +209,7 @@ std::string replaceResolved(const fs::path& target, const ContentSource& content
     if (uninterrupted([&] { return calls.fchown(temp.fd(), old.st_uid, old.st_gid); }) != 0 && errno != EPERM)
       return errnoText();
   }
-  if (!temp.close()) return errnoText();
-  if (uninterrupted([&] { return calls.rename(temp.name().c_str(), targetName.c_str()); }) != 0) return errnoText();
-  temp.renamed();
+  if (!temp.replace(targetName)) return errnoText();
   return {};
 }
 

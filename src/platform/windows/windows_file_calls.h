@@ -14,7 +14,7 @@ struct WindowsFileCalls {
   decltype(&::CreateFileW) createFile;
   decltype(&::WriteFile) writeFile;
   decltype(&::FlushFileBuffers) flushFileBuffers;
-  decltype(&::SetFileAttributesW) setFileAttributes;
+  decltype(&::SetFileInformationByHandle) setFileInformation;
   decltype(&::ReplaceFileW) replaceFile;
   decltype(&::MoveFileExW) moveFile;
   decltype(&::DeleteFileW) deleteFile;
