@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/resolved_replacement.h"
+#include "platform/windows/console_end_held.h"
 #include "platform/windows/windows_error_text.h"
 #include "platform/windows/windows_file_calls.h"
 #include "platform/windows/windows_path.h"
@@ -92,8 +93,8 @@ class TemporaryFile {
     return windowsErrorText(ERROR_FILE_EXISTS);
   }
 
-  // Writes the content, flushes it to the disk, gives the file `attributes`
-  // (none: leaves them), unmarks it and closes it, ready to be swapped in.
+  // Writes the content, flushes it to the disk and gives the file `attributes`
+  // (none: leaves them).
   std::string write(const ContentSource& content, DWORD attributes) {
     FileSink sink(calls_, handle_);
     std::string reason = content(sink);
@@ -105,7 +106,13 @@ class TemporaryFile {
       basic.FileAttributes = attributes;
       if (!calls_.setFileInformation(handle_, FileBasicInfo, &basic, sizeof basic)) reason = lastErrorText();
     }
-    if (reason.empty() && marked_ && !markForDeletion(false)) reason = lastErrorText();
+    return reason;
+  }
+
+  // Unmarks the whole file and closes it, ready to be swapped in.
+  std::string finish() {
+    std::string reason;
+    if (marked_ && !markForDeletion(false)) reason = lastErrorText();
     if (!close() && reason.empty()) reason = lastErrorText();
     return reason;
   }
@@ -220,6 +227,8 @@ std::string replaceResolved(const fs::path& resolved, const ContentSource& conte
   if (std::string reason = temp.create(folderOf(target.path)); !reason.empty()) return reason;
   if (std::string reason = temp.write(content, exists ? attributes & kKeptAttributes : 0); !reason.empty())
     return reason;
+  const ConsoleEndHeld held;
+  if (std::string reason = temp.finish(); !reason.empty()) return reason;
 
   if (exists) return swapIn(calls, target.path, temp);
   // A new file: there is no old content to lose, so a failed move only removes the temporary file.
