@@ -24,14 +24,17 @@ BOOL WINAPI waitForSwap(DWORD) {
 
 }  // namespace
 
+// The handler is there only while it is needed, so that none is left behind
+// when the library is unloaded.
 ConsoleEndHeld::ConsoleEndHeld() {
-  // Once per process: the handler stays, and costs nothing between saves.
-  static const bool installed = SetConsoleCtrlHandler(&waitForSwap, TRUE) != 0;
-  static_cast<void>(installed);
+  SetConsoleCtrlHandler(&waitForSwap, TRUE);
   swapping().lock();
 }
 
-ConsoleEndHeld::~ConsoleEndHeld() { swapping().unlock(); }
+ConsoleEndHeld::~ConsoleEndHeld() {
+  swapping().unlock();
+  SetConsoleCtrlHandler(&waitForSwap, FALSE);
+}
 
 }  // namespace quorlc
 
