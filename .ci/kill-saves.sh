@@ -32,13 +32,19 @@ cleanup() {
 trap cleanup EXIT
 "$build/tests/quorlc_noise_script" "$work/original.qcs" 16
 
-# Milliseconds that one undisturbed save takes with the command given.
+# Milliseconds that an undisturbed save takes with the command given: the
+# shorter of two, as the first may also start the system's services (Wine's).
 save_time() {
-  cp "$work/original.qcs" "$work/timed.qcs"
-  local start
-  start=$(date +%s%N)
-  "$@" "$work/timed.qcs" --setscoutid >/dev/null
-  echo $((($(date +%s%N) - start) / 1000000))
+  local best=0
+  for _ in 1 2; do
+    cp "$work/original.qcs" "$work/timed.qcs"
+    local start
+    start=$(date +%s%N)
+    "$@" "$work/timed.qcs" --setscoutid >/dev/null
+    local took=$((($(date +%s%N) - start) / 1000000))
+    if [ "$best" -eq 0 ] || [ "$took" -lt "$best" ]; then best=$took; fi
+  done
+  echo "$best"
 }
 
 # Kills `saves` saves made with the command given, each after a random part

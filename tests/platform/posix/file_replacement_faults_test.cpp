@@ -21,6 +21,8 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -93,7 +95,16 @@ struct Injection {
   // The folder of the save, and what it held at the first write.
   std::string folder;
   std::vector<std::string> atFirstWrite;
+  // Whether Ctrl+C, a hang-up and kill -TERM were held back at the rename.
+  bool signalsHeldAtRename = false;
 };
+
+// Whether the signals that end a process from outside are held back on this thread.
+bool endingSignalsHeld() {
+  sigset_t held;
+  pthread_sigmask(SIG_BLOCK, nullptr, &held);
+  return sigismember(&held, SIGINT) == 1 && sigismember(&held, SIGHUP) == 1 && sigismember(&held, SIGTERM) == 1;
+}
 thread_local Injection* injection = nullptr;
 
 // Records `call`; true when it is the one to fail, with errno set.
@@ -128,7 +139,10 @@ const SystemCalls kFaultyCalls{
     [](int fromFolder, const char* from, int toFolder, const char* to, int flags) {
       return failing(Call::Linkat) ? -1 : realSystemCalls().linkat(fromFolder, from, toFolder, to, flags);
     },
-    [](const char* from, const char* to) { return failing(Call::Rename) ? -1 : realSystemCalls().rename(from, to); },
+    [](const char* from, const char* to) {
+      injection->signalsHeldAtRename = endingSignalsHeld();
+      return failing(Call::Rename) ? -1 : realSystemCalls().rename(from, to);
+    },
 };
 
 // Runs `--setscoutid` on `path` in this process with the call at `failAt`
@@ -200,6 +214,9 @@ TEST(FileReplacementFaultsTest, EverySystemCallOfASaveFailsInTurn) {
     ASSERT_GE(std::count(calls.begin(), calls.end(), Call::Write), 3) << "the content fits too few writes";
     // While the content is written, a nameless file leaves the folder as it was.
     EXPECT_EQ(undisturbed.atFirstWrite.size(), way.namelessRefused ? 2u : 1u);
+    // No signal ends the save while the new file has a temporary name of its own.
+    EXPECT_TRUE(undisturbed.signalsHeldAtRename);
+    EXPECT_FALSE(endingSignalsHeld()) << "the signals must be let through after the save";
 
     const int errors[] = {EIO, ENOSPC, EDQUOT, EACCES, EINTR, kShortWrite};
     for (std::size_t at = 0; at < steps.size(); ++at) {
