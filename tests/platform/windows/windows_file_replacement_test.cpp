@@ -40,7 +40,8 @@ struct Injection {
   DWORD writeError = 0;
   // SetFileInformationByHandle of this class fails with ERROR_INVALID_FUNCTION.
   std::optional<FILE_INFO_BY_HANDLE_CLASS> refusedInformation;
-  // Whether the file written to was marked for deletion at each write.
+  // Whether the file was marked for deletion, as the calls last left it, and at each write.
+  bool marked = false;
   std::vector<bool> markedAtWrite;
 };
 Injection injected;
@@ -69,9 +70,7 @@ HANDLE WINAPI injectedCreateFile(LPCWSTR name, DWORD access, DWORD share, LPSECU
 }
 
 BOOL WINAPI injectedWriteFile(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD done, LPOVERLAPPED overlapped) {
-  FILE_STANDARD_INFO standard{};
-  injected.markedAtWrite.push_back(GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard) &&
-                                   standard.DeletePending);
+  injected.markedAtWrite.push_back(injected.marked);
   if (injected.writeError != 0) {
     SetLastError(injected.writeError);
     return FALSE;
@@ -85,7 +84,12 @@ BOOL WINAPI injectedSetFileInformation(HANDLE file, FILE_INFO_BY_HANDLE_CLASS ki
     SetLastError(ERROR_INVALID_FUNCTION);
     return FALSE;
   }
-  return SetFileInformationByHandle(file, kind, information, size);
+  // The mark is followed here rather than asked of the file: Wine reports no
+  // pending deletion through the handle. The kills of .ci/kill-saves.sh show
+  // that the mark itself works.
+  const BOOL done = SetFileInformationByHandle(file, kind, information, size);
+  if (done && kind == FileDispositionInfo) injected.marked = static_cast<FILE_DISPOSITION_INFO*>(information)->DeleteFile;
+  return done;
 }
 
 BOOL WINAPI injectedReplaceFile(LPCWSTR target, LPCWSTR replacement, LPCWSTR backup, DWORD flags, LPVOID exclude,
@@ -262,7 +266,9 @@ TEST_F(WindowsFileReplacementTest, TheNewFileIsMarkedForDeletionUntilItIsWhole) 
     injected.refusedInformation = c.refused;
     EXPECT_EQ(replaceFileContent(target_.string(), kNew).failure, c.reason);
     ASSERT_FALSE(injected.markedAtWrite.empty());
-    EXPECT_EQ(injected.markedAtWrite.front(), c.markedAtWrite);
+    EXPECT_EQ(std::count(injected.markedAtWrite.begin(), injected.markedAtWrite.end(), c.markedAtWrite),
+              static_cast<std::ptrdiff_t>(injected.markedAtWrite.size()));
+    EXPECT_FALSE(injected.marked && c.reason.empty()) << "a file swapped in must no longer be marked";
     EXPECT_EQ(targetContent(), c.reason.empty() ? kNew : kOld);
     EXPECT_TRUE(others().empty());
     SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_NORMAL);
