@@ -112,8 +112,8 @@ class TemporaryFile {
   // Closes the file and renames it over `target`, first linking it in under a
   // temporary name if it has none. Signals are held back meanwhile, so the
   // only way a temporary name can stay behind is a SIGKILL (or a crash of the
-  // machine) between two system calls. False with errno set; the file's name
-  // is then removed.
+  // machine) in the three system calls from the link to the rename. False
+  // with errno set; the file's name is then removed.
   bool replace(const std::string& target) {
     const HeldSignals held;
     if (name_.empty() && !link()) return false;
