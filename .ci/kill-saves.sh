@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Kills the tool at random moments while it saves a 16 MiB script, 50 times on
 # Linux (SIGKILL) and, given a 64-bit Windows build, 50 times under wine64
-# (SIGKILL to the Windows program's process, as Task Manager or a closed
-# console ends it). After each kill the folder must hold the script alone,
-# with its old role or its new one: no temporary file, no damaged script.
+# (SIGKILL to the Windows program's process, as Task Manager ends it), then
+# closes its console 10 times (the terminal that Wine makes the program's
+# console goes, as when the window is closed). After each end the folder
+# must hold the script alone, with its old role or its new one: no temporary
+# file, no damaged script.
 # The moments are drawn from a fixed seed over the time an undisturbed save
 # takes, so the runs are the same from one CI run to the next.
 #
@@ -47,25 +49,58 @@ save_time() {
   echo "$best"
 }
 
-# Kills `saves` saves made with the command given, each after a random part
-# of `span` milliseconds, and counts what was left beside the script.
-kill_run() {
-  local label=$1 span=$2
+# Ends the save with process id $1 after a random part of $2 milliseconds;
+# true when it was still running.
+kill_save() {
+  local wait_ms=$((RANDOM * $2 / 32767))
+  sleep "$((wait_ms / 1000)).$(printf '%03d' $((wait_ms % 1000)))"
+  kill -KILL "$1" 2>/dev/null
+}
+
+# Runs the command given in a terminal of its own (a tmux server of this
+# run's own), which Wine makes the program's console, and closes the terminal
+# after a random part of $1 milliseconds; true when the program was still
+# running. $2 is the saved file, whose name only that program's command holds.
+close_console() {
+  local span=$1 file=$2 socket="quorlc-kill-saves-$$"
   shift 2
+  tmux -L "$socket" new-session -d -x 80 -y 25 "$(printf '%q ' "$@"); touch $(printf '%q' "$work/ended")"
+  local wait_ms=$((RANDOM * span / 32767))
+  sleep "$((wait_ms / 1000)).$(printf '%03d' $((wait_ms % 1000)))"
+  local running=0
+  [ -e "$work/ended" ] || running=1
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  # The program goes once Wine sees its console gone.
+  for _ in $(seq 100); do
+    pgrep -f "$file" >/dev/null || break
+    sleep 0.1
+  done
+  rm -f "$work/ended"
+  [ "$running" -eq 1 ]
+}
+
+# Makes `count` saves with the command given, each ended by `how` (kill or
+# close) at a random moment within `span` milliseconds, and counts what was
+# left beside the script.
+end_run() {
+  local label=$1 how=$2 count=$3 span=$4
+  shift 4
   local folder="$work/$label"
   mkdir "$folder"
   cp "$work/original.qcs" "$folder/big.qcs"
   local roles=(scout tank) options=(--setscoutid --settankid)
   local role=$("$checker" "$folder/big.qcs" --role) leftovers=0 damaged=0 finished=0
   RANDOM=27
-  for ((i = 0; i < saves; i++)); do
+  for ((i = 0; i < count; i++)); do
     local next=$((i % 2))
-    "$@" "$folder/big.qcs" "${options[next]}" >/dev/null 2>&1 &
-    local pid=$!
-    local wait_ms=$((RANDOM * span / 32767))
-    sleep "$((wait_ms / 1000)).$(printf '%03d' $((wait_ms % 1000)))"
-    if kill -KILL "$pid" 2>/dev/null; then :; else finished=$((finished + 1)); fi
-    wait "$pid" 2>/dev/null || true
+    if [ "$how" = kill ]; then
+      "$@" "$folder/big.qcs" "${options[next]}" >/dev/null 2>&1 &
+      local pid=$!
+      kill_save "$pid" "$span" || finished=$((finished + 1))
+      wait "$pid" 2>/dev/null || true
+    else
+      close_console "$span" "$folder/big.qcs" "$@" "$folder/big.qcs" "${options[next]}" || finished=$((finished + 1))
+    fi
     local others
     others=$(find "$folder" -mindepth 1 ! -name big.qcs)
     if [ -n "$others" ]; then
@@ -83,7 +118,7 @@ kill_run() {
     fi
     role=$now
   done
-  echo "$label: $saves saves killed within ${span} ms ($finished had ended first):" \
+  echo "$label: $count saves ended ($how) within ${span} ms ($finished had ended first):" \
     "$leftovers left a temporary file, $damaged left the script damaged"
   [ "$leftovers" -eq 0 ] && [ "$damaged" -eq 0 ]
 }
@@ -95,7 +130,7 @@ if python3 -c 'import os, sys; os.close(os.open(sys.argv[1], os.O_TMPFILE | os.O
 else
   echo "linux: the folder's file system makes no nameless files: the saves use a named temporary file"
 fi
-kill_run linux "$(save_time "$linux_tool")" "$linux_tool" || status=1
+end_run linux kill "$saves" "$(save_time "$linux_tool")" "$linux_tool" || status=1
 
 if [ -n "$windows_build" ]; then
   windows_tool=${WINDOWS_TOOL:-$PWD/$windows_build/quorlc-script.exe}
@@ -107,6 +142,8 @@ if [ -n "$windows_build" ]; then
   "$wine" wineboot --init </dev/null >/dev/null 2>&1
   # The wine64 loader becomes the Windows program's process, so the kill
   # ends the program itself; wineserver then closes its handles.
-  kill_run wine "$(save_time "$wine" "$windows_tool")" "$wine" "$windows_tool" || status=1
+  span=$(save_time "$wine" "$windows_tool")
+  end_run wine kill "$saves" "$span" "$wine" "$windows_tool" || status=1
+  end_run wine-console close 10 "$span" "$wine" "$windows_tool" || status=1
 fi
 exit $status
