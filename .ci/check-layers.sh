@@ -28,9 +28,8 @@ declare -A public=(
 status=0
 complain() { echo "layers: $*" >&2; status=1; }
 
-# A layer may keep each system's code in a folder of its own (cli/windows/).
-shopt -s globstar
-for file in src/**/*.h src/**/*.cpp; do
+# A layer may keep each system's code in a folder of its own (platform/posix).
+while read -r file; do
   folder=${file#src/}; folder=${folder%%/*}
   [ -n "${rank[$folder]+set}" ] || { complain "$file: folder $folder has no layer"; continue; }
   while read -r included; do
@@ -46,8 +45,8 @@ for file in src/**/*.h src/**/*.cpp; do
     if [ "$to" != "$folder" ] && [ "${rank[$to]}" -ge "${rank[$folder]}" ]; then
       complain "$file ($folder) includes $included ($to)"
     fi
-  done < <(sed -n -E 's@^#include "([a-z_]+/([a-z_]+/)?[a-z_0-9]+\.h)".*@\1@p; s@^#include <(quorlc/[a-z_0-9]+\.h)>.*@\1@p' "$file")
-done
+  done < <(sed -n -E 's@^#include "([a-z_]+/([a-z_0-9]+/)*[a-z_0-9]+\.h)".*@\1@p; s@^#include <(quorlc/[a-z_0-9]+\.h)>.*@\1@p' "$file")
+done < <(find src -mindepth 2 \( -name '*.h' -o -name '*.cpp' \) | sort)
 
 for file in include/quorlc/*.h; do
   if grep -n -E '^#include "' "$file"; then complain "$file includes a header that is not public"; fi

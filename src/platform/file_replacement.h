@@ -27,10 +27,15 @@ struct Replacement {
 
 // Replaces the content of the file at `path` with what `content` writes, so
 // that the old content stays whole until the new one is safely on disk: the
-// bytes go to a new file in the same folder (a short hidden name beginning
-// with the target's), which is flushed to the disk and then renamed over the
-// target. On any failure before the rename the target is left byte for byte
-// as it was and the temporary file is removed.
+// bytes go to a new file in the same folder, which is flushed to the disk and
+// then renamed over the target. On any failure before the rename the target
+// is left byte for byte as it was and the new file is removed.
+//
+// However the process ends, the new file is not left behind while it is
+// written: on Linux it has no name until it is whole (where the file system
+// allows; elsewhere a short hidden name beginning with the target's), and on
+// Windows it is marked for deletion until then. Only a kill in the few calls
+// that then swap it in can leave it.
 //
 // The replacement keeps the old file's permission bits (and its owner and
 // group where the process may set them). A path that is a symbolic link

@@ -21,7 +21,7 @@
 #include <quorlc/known_script_ids.h>
 #include "cli/run_cli.h"
 #include "failing_allocator.h"
-#include "platform/system_calls.h"
+#include "platform/posix/system_calls.h"
 #include "support/script_fixture.h"
 
 namespace quorlc {

@@ -1,7 +1,7 @@
 #include "tool_process.h"
 
 #ifdef _WIN32
-#include "platform/windows_headers.h"
+#include "platform/windows/windows_headers.h"
 #else
 #include <fcntl.h>
 #include <signal.h>

@@ -17,7 +17,7 @@
 #include <quorlc/id_text.h>
 
 #include "cli/tool_process.h"
-#include "platform/windows_headers.h"
+#include "platform/windows/windows_headers.h"
 #include "support/script_fixture.h"
 
 namespace quorlc {

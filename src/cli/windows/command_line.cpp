@@ -3,7 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/windows_text.h"
+#include "platform/windows/windows_text.h"
 
 // The C runtime's own splitter of the wide command line, which it runs for a
 // program with a wide main; the same rules as for the narrow arguments.

@@ -5,7 +5,7 @@
 
 #include "cli/pause_decision.h"
 #include "cli/windows/windows_console.h"
-#include "platform/windows_headers.h"
+#include "platform/windows/windows_headers.h"
 
 namespace quorlc {
 namespace {

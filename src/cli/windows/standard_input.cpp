@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "cli/windows/windows_console.h"
-#include "platform/windows_headers.h"
+#include "platform/windows/windows_headers.h"
 
 namespace quorlc {
 

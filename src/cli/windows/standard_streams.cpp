@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "cli/windows/windows_console.h"
-#include "platform/windows_headers.h"
+#include "platform/windows/windows_headers.h"
 
 namespace quorlc {
 namespace {

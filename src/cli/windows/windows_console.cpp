@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/windows_headers.h"
+#include "platform/windows/windows_headers.h"
 
 namespace quorlc {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/file_replacement.h"
-#include "platform/windows_error_text.h"
-#include "platform/windows_file_calls.h"
+#include "platform/windows/windows_error_text.h"
+#include "platform/windows/windows_file_calls.h"
 #include "support/script_fixture.h"
 
 namespace quorlc {
@@ -38,6 +38,11 @@ struct Injection {
   int collisions = 0;
   // WriteFileW fails with this error (0: it works).
   DWORD writeError = 0;
+  // SetFileInformationByHandle of this class fails with ERROR_INVALID_FUNCTION.
+  std::optional<FILE_INFO_BY_HANDLE_CLASS> refusedInformation;
+  // Whether the file was marked for deletion, as the calls last left it, and at each write.
+  bool marked = false;
+  std::vector<bool> markedAtWrite;
 };
 Injection injected;
 
@@ -65,11 +70,26 @@ HANDLE WINAPI injectedCreateFile(LPCWSTR name, DWORD access, DWORD share, LPSECU
 }
 
 BOOL WINAPI injectedWriteFile(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD done, LPOVERLAPPED overlapped) {
+  injected.markedAtWrite.push_back(injected.marked);
   if (injected.writeError != 0) {
     SetLastError(injected.writeError);
     return FALSE;
   }
   return WriteFile(file, bytes, count, done, overlapped);
+}
+
+BOOL WINAPI injectedSetFileInformation(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID information,
+                                       DWORD size) {
+  if (injected.refusedInformation == kind) {
+    SetLastError(ERROR_INVALID_FUNCTION);
+    return FALSE;
+  }
+  // The mark is followed here rather than asked of the file: Wine reports no
+  // pending deletion through the handle. The kills of .ci/kill-saves.sh show
+  // that the mark itself works.
+  const BOOL done = SetFileInformationByHandle(file, kind, information, size);
+  if (done && kind == FileDispositionInfo) injected.marked = static_cast<FILE_DISPOSITION_INFO*>(information)->DeleteFile;
+  return done;
 }
 
 BOOL WINAPI injectedReplaceFile(LPCWSTR target, LPCWSTR replacement, LPCWSTR backup, DWORD flags, LPVOID exclude,
@@ -95,6 +115,7 @@ WindowsFileCalls injectedCalls() {
   calls.getFileAttributes = &injectedGetFileAttributes;
   calls.createFile = &injectedCreateFile;
   calls.writeFile = &injectedWriteFile;
+  calls.setFileInformation = &injectedSetFileInformation;
   calls.replaceFile = &injectedReplaceFile;
   calls.moveFile = &injectedMoveFile;
   return calls;
@@ -218,6 +239,39 @@ TEST_F(WindowsFileReplacementTest, FailuresBeforeTheSwapLeaveTheTargetAndNoOther
     EXPECT_EQ(replaceFileContent(target_.string(), kNew).failure, c.reason);
     EXPECT_EQ(targetContent(), c.targetExists ? std::optional<std::string>(kOld) : std::nullopt);
     EXPECT_TRUE(others().empty());
+  }
+}
+
+// However the process ends before the swap, the system removes the new file:
+// it is marked for deletion while the content is written. The mark (and the
+// attributes, set through the same call) failing is handled on every path.
+TEST_F(WindowsFileReplacementTest, TheNewFileIsMarkedForDeletionUntilItIsWhole) {
+  struct Case {
+    const char* name;
+    std::optional<FILE_INFO_BY_HANDLE_CLASS> refused;
+    bool markedAtWrite;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"every call works", std::nullopt, true, ""},
+      {"a file system that cannot mark the file: saved all the same", FileDispositionInfo, false, ""},
+      {"the attributes cannot be set", FileBasicInfo, true, windowsErrorText(ERROR_INVALID_FUNCTION)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::writeFile(target_, kOld);
+    // A hidden file, so that the attributes are set through the handle.
+    SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    injected = {};
+    injected.refusedInformation = c.refused;
+    EXPECT_EQ(replaceFileContent(target_.string(), kNew).failure, c.reason);
+    ASSERT_FALSE(injected.markedAtWrite.empty());
+    EXPECT_EQ(std::count(injected.markedAtWrite.begin(), injected.markedAtWrite.end(), c.markedAtWrite),
+              static_cast<std::ptrdiff_t>(injected.markedAtWrite.size()));
+    EXPECT_FALSE(injected.marked && c.reason.empty()) << "a file swapped in must no longer be marked";
+    EXPECT_EQ(targetContent(), c.reason.empty() ? kNew : kOld);
+    EXPECT_TRUE(others().empty());
+    SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_NORMAL);
   }
 }
 

@@ -1,14 +1,14 @@
 #ifdef _WIN32
 
-#include "platform/windows_path.h"
+#include "platform/windows/windows_path.h"
 
 #include <algorithm>
 #include <optional>
 
 #include "platform/path_text.h"
-#include "platform/windows_error_text.h"
-#include "platform/windows_headers.h"
-#include "platform/windows_text.h"
+#include "platform/windows/windows_error_text.h"
+#include "platform/windows/windows_headers.h"
+#include "platform/windows/windows_text.h"
 
 namespace quorlc {
 namespace {

@@ -23,6 +23,7 @@ struct SystemCalls {
   int (*fchmod)(int fd, mode_t mode);
   int (*fchown)(int fd, uid_t owner, gid_t group);
   int (*close)(int fd);
+  int (*linkat)(int fromFolder, const char* from, int toFolder, const char* to, int flags);
   int (*rename)(const char* from, const char* to);
 };
 

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "platform/resolved_replacement.h"
-#include "platform/windows_error_text.h"
-#include "platform/windows_file_calls.h"
-#include "platform/windows_path.h"
+#include "platform/windows/console_end_held.h"
+#include "platform/windows/windows_error_text.h"
+#include "platform/windows/windows_file_calls.h"
+#include "platform/windows/windows_path.h"
 
 namespace quorlc {
 namespace {
@@ -53,8 +54,10 @@ class FileSink : public ContentSink {
 
 // The new content's file beside the target, under a short name of the tool's
 // own that nothing else used, and the name that the target's old content
-// takes while ReplaceFile swaps the two. The file is removed when the object
-// goes away unless keep() was called.
+// takes while ReplaceFile swaps the two. Until the content is whole the file
+// is marked for deletion, so that the system removes it when its handle
+// closes, however the process ends: a closed console, a logoff, a kill. The
+// file is removed when the object goes away unless keep() was called.
 class TemporaryFile {
  public:
   explicit TemporaryFile(const WindowsFileCalls& calls) : calls_(calls) {}
@@ -65,8 +68,8 @@ class TemporaryFile {
     if (discard_) calls_.deleteFile(name_.c_str());
   }
 
-  // Creates the file in `folder` (a full path ending in a backslash); returns
-  // why not when it cannot.
+  // Creates the file in `folder` (a full path ending in a backslash) and
+  // marks it for deletion; returns why not when it cannot.
   std::string create(const std::wstring& folder) {
     const std::wstring stem = folder + L"quorlc-" + std::to_wstring(GetCurrentProcessId()) + L"-";
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
@@ -75,9 +78,13 @@ class TemporaryFile {
       backup_ = base + L".old";
       // The old content must never land on a file that is already there.
       if (presence(calls_, backup_) == Presence::present) continue;
-      handle_ = calls_.createFile(name_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      handle_ = calls_.createFile(name_.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle_ != INVALID_HANDLE_VALUE) {
         discard_ = true;
+        // A file system that cannot mark it still takes the file: it is
+        // then removed on every way out but the process's own end.
+        marked_ = markForDeletion(true);
         return {};
       }
       const DWORD error = GetLastError();
@@ -86,12 +93,26 @@ class TemporaryFile {
     return windowsErrorText(ERROR_FILE_EXISTS);
   }
 
-  // Writes the content, flushes it to the disk and closes the file.
-  std::string write(const ContentSource& content) {
+  // Writes the content, flushes it to the disk and gives the file `attributes`
+  // (none: leaves them).
+  std::string write(const ContentSource& content, DWORD attributes) {
     FileSink sink(calls_, handle_);
     std::string reason = content(sink);
     if (reason.empty()) reason = sink.failure();
     if (reason.empty() && !calls_.flushFileBuffers(handle_)) reason = lastErrorText();
+    if (reason.empty() && attributes != 0) {
+      // Through the handle: a file marked for deletion cannot be opened by name.
+      FILE_BASIC_INFO basic{};
+      basic.FileAttributes = attributes;
+      if (!calls_.setFileInformation(handle_, FileBasicInfo, &basic, sizeof basic)) reason = lastErrorText();
+    }
+    return reason;
+  }
+
+  // Unmarks the whole file and closes it, ready to be swapped in.
+  std::string finish() {
+    std::string reason;
+    if (marked_ && !markForDeletion(false)) reason = lastErrorText();
     if (!close() && reason.empty()) reason = lastErrorText();
     return reason;
   }
@@ -101,6 +122,12 @@ class TemporaryFile {
   const std::wstring& backup() const { return backup_; }
 
  private:
+  bool markForDeletion(bool deleted) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = deleted ? TRUE : FALSE;
+    return calls_.setFileInformation(handle_, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+  }
+
   bool close() {
     if (handle_ == INVALID_HANDLE_VALUE) return true;
     const HANDLE handle = handle_;
@@ -113,6 +140,7 @@ class TemporaryFile {
   std::wstring name_;
   std::wstring backup_;
   bool discard_ = false;
+  bool marked_ = false;
 };
 
 // Where the content is when neither the old nor the new one could be put under
@@ -191,16 +219,16 @@ std::string replaceResolved(const fs::path& resolved, const ContentSource& conte
     if (!probe) return lastErrorText();
   }
 
-  TemporaryFile temp(calls);
-  if (std::string reason = temp.create(folderOf(target.path)); !reason.empty()) return reason;
-  if (std::string reason = temp.write(content); !reason.empty()) return reason;
   // ReplaceFile carries the old attributes over on Windows itself but not under
   // Wine, so the new file gets them first. A read-only file never gets this far.
   constexpr DWORD kKeptAttributes =
       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-  if (exists && (attributes & kKeptAttributes) != 0 &&
-      !calls.setFileAttributes(temp.name().c_str(), attributes & kKeptAttributes))
-    return lastErrorText();
+  TemporaryFile temp(calls);
+  if (std::string reason = temp.create(folderOf(target.path)); !reason.empty()) return reason;
+  if (std::string reason = temp.write(content, exists ? attributes & kKeptAttributes : 0); !reason.empty())
+    return reason;
+  const ConsoleEndHeld held;
+  if (std::string reason = temp.finish(); !reason.empty()) return reason;
 
   if (exists) return swapIn(calls, target.path, temp);
   // A new file: there is no old content to lose, so a failed move only removes the temporary file.

@@ -1,6 +1,6 @@
 #ifndef _WIN32
 
-#include "platform/system_calls.h"
+#include "platform/posix/system_calls.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,6 +20,9 @@ constexpr SystemCalls kRealCalls{
     [](int fd, mode_t mode) { return ::fchmod(fd, mode); },
     [](int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); },
     [](int fd) { return ::close(fd); },
+    [](int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+      return ::linkat(fromFolder, from, toFolder, to, flags);
+    },
     [](const char* from, const char* to) { return std::rename(from, to); },
 };
 

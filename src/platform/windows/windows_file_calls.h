@@ -2,7 +2,7 @@
 
 #ifdef _WIN32
 
-#include "platform/windows_headers.h"
+#include "platform/windows/windows_headers.h"
 
 namespace quorlc {
 
@@ -14,7 +14,7 @@ struct WindowsFileCalls {
   decltype(&::CreateFileW) createFile;
   decltype(&::WriteFile) writeFile;
   decltype(&::FlushFileBuffers) flushFileBuffers;
-  decltype(&::SetFileAttributesW) setFileAttributes;
+  decltype(&::SetFileInformationByHandle) setFileInformation;
   decltype(&::ReplaceFileW) replaceFile;
   decltype(&::MoveFileExW) moveFile;
   decltype(&::DeleteFileW) deleteFile;

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 
 #include "platform/folder_flush.h"
-#include "platform/system_calls.h"
+#include "platform/posix/system_calls.h"
 
 namespace quorlc {
 

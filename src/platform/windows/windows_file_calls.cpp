@@ -1,6 +1,6 @@
 #ifdef _WIN32
 
-#include "platform/windows_file_calls.h"
+#include "platform/windows/windows_file_calls.h"
 
 namespace quorlc {
 namespace {
@@ -11,8 +11,9 @@ thread_local const WindowsFileCalls* tInstalled = nullptr;
 }  // namespace
 
 const WindowsFileCalls& systemFileCalls() {
-  static const WindowsFileCalls calls{&::GetFileAttributesW, &::CreateFileW, &::WriteFile,  &::FlushFileBuffers,
-                                      &::SetFileAttributesW, &::ReplaceFileW, &::MoveFileExW, &::DeleteFileW};
+  static const WindowsFileCalls calls{&::GetFileAttributesW, &::CreateFileW,  &::WriteFile,
+                                      &::FlushFileBuffers,   &::SetFileInformationByHandle,
+                                      &::ReplaceFileW,       &::MoveFileExW,  &::DeleteFileW};
   return calls;
 }
 

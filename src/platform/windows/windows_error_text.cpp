@@ -1,13 +1,13 @@
 #ifdef _WIN32
 
-#include "platform/windows_error_text.h"
+#include "platform/windows/windows_error_text.h"
 
 #include <memory>
 #include <optional>
 #include <string_view>
 
-#include "platform/windows_headers.h"
-#include "platform/windows_text.h"
+#include "platform/windows/windows_headers.h"
+#include "platform/windows/windows_text.h"
 
 namespace quorlc {
 namespace {
