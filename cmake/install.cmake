@@ -33,6 +33,8 @@ if(TARGET quorlc-script)
 endif()
 if(NOT WIN32)
   install(FILES README.md LICENSE doc/quorlc-script.schema.json DESTINATION ${QUORLC_INSTALL_DOCDIR} COMPONENT runtime)
+  # The README's links into doc/ hold in the installed copy too.
+  install(DIRECTORY doc/ DESTINATION ${QUORLC_INSTALL_DOCDIR}/doc COMPONENT runtime FILES_MATCHING PATTERN "*.md")
   configure_file(doc/quorlc-script.1.in ${PROJECT_BINARY_DIR}/doc/quorlc-script.1 @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/doc/quorlc-script.1
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
