@@ -106,11 +106,16 @@ function renderVisibleLines() {
 async function fetchLines(shown, first, end) {
   if (shown.fetching) return;
   shown.fetching = true;
+  // Busy while the lines in sight are on their way: what the view holds is
+  // not yet what it is scrolled to.
+  const view = $('listing-view');
+  view.setAttribute('aria-busy', 'true');
   let block = null;
   const reply = await lister.request({ kind: 'lines', first, count: end - first }, (message) => {
     if (message.kind === 'lines') block = { first, count: end - first, text: utf8.decode(message.bytes) };
   });
   shown.fetching = false;
+  if (!listing || !listing.fetching) view.removeAttribute('aria-busy');
   if (listing !== shown || reply.kind === 'cancelled') return;
   if (!block) {
     shown.state = 'failed';

@@ -72,10 +72,14 @@ function scrollListing(page, top) {
     const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
     const offset = () => text.getBoundingClientRect().top - view.getBoundingClientRect().top - view.clientTop;
     view.scrollTop = wanted;
-    // In once the block of lines covers the view.
+    // In once no lines are on their way and the block of lines covers the
+    // view. The scroll is handled by the frame after it, so the view is busy
+    // by then if it needs other lines; the block it holds before they come
+    // covers the view too, with the lines of where it was.
     for (;;) {
       await frame();
       await frame();
+      if (view.getAttribute('aria-busy') === 'true') continue;
       const box = (text.textContent.split('\n').length - 1) * parseFloat(getComputedStyle(text).lineHeight);
       if (offset() <= 0.5 && offset() + box >= Math.min(view.clientHeight, box) - 0.5) break;
     }
