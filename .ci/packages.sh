@@ -68,6 +68,7 @@ cp -r "$work/nupkg/runtimes" "$app/"
 mcs -warnaserror -r:"$app/Quorlc.dll" -out:"$app/Reroll.exe" .ci/packages/Reroll.cs
 (cd "$work" && mono "$app/Reroll.exe" "$root/samples/harvester.qcs" dotnet.qcs)
 same "$work/dotnet.qcs" C#
+bash .ci/dotnet-classic.sh || status=1
 
 echo "npm package quorlc-$version.tgz:"
 mkdir "$work/js"

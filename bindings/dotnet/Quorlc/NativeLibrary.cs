@@ -2,6 +2,7 @@ using System;
 using System.Collections.Generic;
 using System.IO;
 using System.Runtime.InteropServices;
+using System.Threading;
 
 namespace Quorlc
 {
@@ -14,25 +15,55 @@ namespace Quorlc
     // order). The same on Mono, .NET Framework and .NET.
     internal static class NativeLibrary
     {
-        private static readonly bool Windows = Environment.OSVersion.Platform == PlatformID.Win32NT;
-        // Loaded by the first call, from NativeMethods' type initializer, which
-        // the runtime runs once: a library that cannot be loaded then surfaces
-        // as its DllNotFoundException, wrapped only in that initializer's
-        // TypeInitializationException.
+        // Nothing that can fail runs in a type initializer, here or in
+        // NativeMethods: a failure there would reach the caller wrapped in a
+        // TypeInitializationException, and every later call would get that
+        // same wrapper. Instead each call loads on demand, under a lock, and
+        // while nothing loads each call tries again and throws a
+        // DllNotFoundException of its own.
+        private static readonly object Gate = new object();
         private static IntPtr handle;
 
-        internal static T Function<T>(string name) where T : class
+        private static bool Windows => Environment.OSVersion.Platform == PlatformID.Win32NT;
+
+        // The function whose delegate type is T, named as T less its
+        // "_function" suffix, bound once per type. Two threads that bind the
+        // same function at once get equal delegates, so the cache needs no lock.
+        internal static T Function<T>() where T : class
         {
-            if (handle == IntPtr.Zero)
+            T function = Volatile.Read(ref Bound<T>.Function);
+            if (function != null)
             {
-                handle = Load();
+                return function;
             }
-            IntPtr address = Windows ? GetProcAddress(handle, name) : dlsym(handle, name);
+            string name = typeof(T).Name;
+            name = name.Substring(0, name.Length - "_function".Length);
+            IntPtr library = Handle();
+            IntPtr address = Windows ? GetProcAddress(library, name) : dlsym(library, name);
             if (address == IntPtr.Zero)
             {
                 throw new EntryPointNotFoundException("the quorlc library has no function " + name + "; it is older than this binding");
             }
-            return Marshal.GetDelegateForFunctionPointer(address, typeof(T)) as T;
+            function = Marshal.GetDelegateForFunctionPointer(address, typeof(T)) as T;
+            Volatile.Write(ref Bound<T>.Function, function);
+            return function;
+        }
+
+        private static class Bound<T> where T : class
+        {
+            internal static T Function;
+        }
+
+        private static IntPtr Handle()
+        {
+            lock (Gate)
+            {
+                if (handle == IntPtr.Zero)
+                {
+                    handle = Load();
+                }
+                return handle;
+            }
         }
 
         private static IntPtr Load()
@@ -51,21 +82,21 @@ namespace Quorlc
             {
                 if (!File.Exists(candidate))
                 {
+                    failures.Add(candidate + ": no such file");
                     continue;
                 }
-                IntPtr handle = Open(candidate, failures);
-                if (handle != IntPtr.Zero)
+                IntPtr found = Open(candidate, candidate, failures);
+                if (found != IntPtr.Zero)
                 {
-                    return handle;
+                    return found;
                 }
             }
-            IntPtr system = Open(file, failures);
+            IntPtr system = Open(file, "the system's search", failures);
             if (system != IntPtr.Zero)
             {
                 return system;
             }
-            throw new DllNotFoundException("cannot load the quorlc library: " + string.Join("; ", failures.ToArray()) +
-                " (looked in " + (here ?? "no folder") + " and runtimes/" + rid + "/native/ there, then the system's search)");
+            throw new DllNotFoundException("cannot load the quorlc library: " + string.Join("; ", failures.ToArray()));
         }
 
         private static string AssemblyFolder()
@@ -76,7 +107,7 @@ namespace Quorlc
             return string.IsNullOrEmpty(folder) ? null : folder;
         }
 
-        private static IntPtr Open(string path, List<string> failures)
+        private static IntPtr Open(string path, string place, List<string> failures)
         {
             IntPtr handle;
             string error;
@@ -94,7 +125,7 @@ namespace Quorlc
             }
             if (handle == IntPtr.Zero)
             {
-                failures.Add(path + ": " + error);
+                failures.Add(place + ": " + error);
             }
             return handle;
         }

@@ -5,6 +5,7 @@ namespace Quorlc
     /// <summary>A failed call of the library: Message is its one line, Status its status number.</summary>
     public class QuorlcException : Exception
     {
+        /// <summary>A failure with the library's status number and message.</summary>
         public QuorlcException(int status, string message) : base(message)
         {
             Status = status;

@@ -8,9 +8,13 @@ namespace Quorlc
     /// <summary>How far loading a script got.</summary>
     public enum LoadState
     {
+        /// <summary>No file, or no complete header.</summary>
         NotLoaded = 0,
+        /// <summary>The header was read, but no body was found.</summary>
         HeaderOnly = 1,
+        /// <summary>A body was found, but its magic, version or fields were wrong.</summary>
         BodyRejected = 2,
+        /// <summary>Read whole.</summary>
         Loaded = 3,
     }
 
@@ -24,8 +28,11 @@ namespace Quorlc
             Option = option;
         }
 
+        /// <summary>The identity's 16 bytes.</summary>
         public byte[] Id { get; }
+        /// <summary>The role it gives a script ("AI harvester").</summary>
         public string Role { get; }
+        /// <summary>The tool's option that sets it ("--setaiharvesterid"), or null when none does.</summary>
         public string Option { get; }
     }
 
@@ -82,6 +89,7 @@ namespace Quorlc
         /// <summary>The role of a 16-byte identity, or "unknown".</summary>
         public static string RoleOfId(byte[] id) => Text.FromNative(NativeMethods.quorlc_role_of_id(Identity(id)));
 
+        /// <summary>Closes the script; any later use throws ObjectDisposedException.</summary>
         public void Dispose() => handle.Dispose();
 
         private ScriptHandle H
@@ -93,7 +101,9 @@ namespace Quorlc
             }
         }
 
+        /// <summary>The path the script was opened from or recorded under, as given.</summary>
         public string Path => Text.FromNative(NativeMethods.quorlc_path(H, out UIntPtr length), length);
+        /// <summary>How far loading got.</summary>
         public LoadState LoadState => (LoadState)NativeMethods.quorlc_load_state_of(H);
 
         /// <summary>Why the load stopped short (the tool's warning), or null once loaded.</summary>
@@ -106,9 +116,13 @@ namespace Quorlc
             }
         }
 
+        /// <summary>The header's magic and flags word; 0 where the header could not be read.</summary>
         public uint MagicFlags => NativeMethods.quorlc_magic_flags(H);
+        /// <summary>The script's name as stored (any bytes); empty where it could not be read.</summary>
         public byte[] Name => Text.Bytes(NativeMethods.quorlc_name(H, out UIntPtr length), length);
+        /// <summary>The script's type code; 0 where it could not be read.</summary>
         public uint Type => NativeMethods.quorlc_type(H);
+        /// <summary>The name of the script's type ("tank", "harvester"), or "unknown" and its code.</summary>
         public string TypeName => Text.FromNative(NativeMethods.quorlc_type_name(H, out UIntPtr length), length);
 
         /// <summary>The 16 identity bytes as stored, or null when the script has none.</summary>
@@ -123,6 +137,7 @@ namespace Quorlc
 
         /// <summary>The identity grouped, as --id prints it, or null.</summary>
         public string IdText => NullWhenEmpty(Text.FromNative(NativeMethods.quorlc_id_text(H)));
+        /// <summary>The identity as 32 hexadecimal digits, or null.</summary>
         public string IdHex => NullWhenEmpty(Text.FromNative(NativeMethods.quorlc_id_hex(H)));
 
         /// <summary>The role ("AI harvester", "unknown"), or null when the script has no identity.</summary>
@@ -135,12 +150,19 @@ namespace Quorlc
             }
         }
 
+        /// <summary>The body's global memory size; 0 where the body was not read.</summary>
         public uint GlobalMemorySize => NativeMethods.quorlc_global_memory_size(H);
+        /// <summary>The body's read-only memory; empty where the body was not read.</summary>
         public byte[] ReadOnlyMemory => Text.Bytes(NativeMethods.quorlc_read_only_memory(H, out UIntPtr length), length);
+        /// <summary>The body's machine code; empty where the body was not read.</summary>
         public byte[] Code => Text.Bytes(NativeMethods.quorlc_code(H, out UIntPtr length), length);
+        /// <summary>The number of states in the body.</summary>
         public int StateCount => (int)NativeMethods.quorlc_state_count(H).ToUInt64();
+        /// <summary>The number of commands in the body.</summary>
         public int CommandCount => (int)NativeMethods.quorlc_command_count(H).ToUInt64();
+        /// <summary>The number of events in the body.</summary>
         public int EventCount => (int)NativeMethods.quorlc_event_count(H).ToUInt64();
+        /// <summary>The number of references from the code to functions.</summary>
         public int FunctionRefCount => (int)NativeMethods.quorlc_function_ref_count(H).ToUInt64();
 
         /// <summary>
@@ -150,14 +172,23 @@ namespace Quorlc
         /// </summary>
         public void SetRole(string role) => Text.Check(NativeMethods.quorlc_set_role(H, Text.ToNative(role, nameof(role))));
 
+        /// <summary>
+        /// Gives the script the 16 bytes of <paramref name="id"/> as its identity, without saving. Throws ArgumentException
+        /// for another length, and QuorlcException for a script that did not load whole.
+        /// </summary>
         public void SetId(byte[] id) => Text.Check(NativeMethods.quorlc_set_id(H, Identity(id)));
 
+        /// <summary>
+        /// Gives the script the name <paramref name="name"/> (any bytes, at most 255), without saving. Throws
+        /// QuorlcException for a longer name or for a script that did not load whole.
+        /// </summary>
         public void SetName(byte[] name)
         {
             Text.NotNull(name, nameof(name));
             Text.Check(NativeMethods.quorlc_set_name(H, name, (UIntPtr)name.Length));
         }
 
+        /// <summary>Gives the script the name <paramref name="name"/>, stored as UTF-8, as SetName(byte[]) does.</summary>
         public void SetName(string name) => SetName(Encoding.UTF8.GetBytes(Text.NotNull(name, nameof(name))));
 
         /// <summary>Writes the script back where it was loaded from, replacing the file whole or not at all.</summary>

@@ -4,12 +4,17 @@
 // failure.
 //
 //     mono QuorlcTests.exe TOOL SAMPLES_FOLDER WORK_FOLDER
+//
+// One case runs this program again, as `QuorlcTests.exe --without-library`,
+// with no library to be found, to see how calls fail then.
 using System;
+using System.Collections.Concurrent;
 using System.Collections.Generic;
 using System.Diagnostics;
 using System.IO;
 using System.Linq;
 using System.Reflection;
+using System.Threading;
 using Quorlc;
 
 internal static class QuorlcTests
@@ -19,6 +24,7 @@ internal static class QuorlcTests
 
     private static int Main(string[] args)
     {
+        if (args[0] == WithoutLibraryOption) return CallsWithoutLibrary();
         tool = args[0];
         samples = args[1];
         work = args[2];
@@ -35,6 +41,7 @@ internal static class QuorlcTests
             ["a null argument is named as the caller knows it"] = NullArguments,
             ["a disposed script refuses use"] = Disposed,
             ["the version follows the library's"] = VersionFollows,
+            ["without a library, every call on every thread throws the same DllNotFoundException"] = WithoutLibrary,
         };
         foreach (var test in tests)
         {
@@ -330,5 +337,63 @@ internal static class QuorlcTests
     private static void VersionFollows()
     {
         Equal(Script.LibraryVersion, typeof(Script).Assembly.GetName().Version.ToString(3), "assembly version");
+    }
+
+    private const string WithoutLibraryOption = "--without-library";
+
+    private static void WithoutLibrary()
+    {
+        var start = new ProcessStartInfo(Process.GetCurrentProcess().MainModule.FileName,
+            "\"" + typeof(QuorlcTests).Assembly.Location + "\" " + WithoutLibraryOption)
+        {
+            UseShellExecute = false,
+            RedirectStandardOutput = true,
+        };
+        // Quorlc.dll's folder holds no library, so only the system's search is left.
+        start.EnvironmentVariables.Remove("LD_LIBRARY_PATH");
+        using (var process = Process.Start(start))
+        {
+            string output = process.StandardOutput.ReadToEnd();
+            process.WaitForExit();
+            Check(process.ExitCode == 0, output.Trim());
+        }
+    }
+
+    // Four threads at once, each making three calls of two functions: every
+    // call must fail alone with a DllNotFoundException (never a
+    // TypeInitializationException, which a failing type initializer would
+    // give, first and then always), all with one message that names each
+    // place tried.
+    private static int CallsWithoutLibrary()
+    {
+        var failures = new ConcurrentQueue<string>();
+        var calls = new Action[]
+        {
+            () => _ = Script.LibraryVersion,
+            () => Script.Open("none.qcs").Dispose(),
+            () => _ = Script.LibraryVersion,
+        };
+        var threads = Enumerable.Range(0, 4).Select(_ => new Thread(() =>
+        {
+            foreach (var call in calls)
+            {
+                try
+                {
+                    call();
+                    failures.Enqueue("no exception: a quorlc library is installed on this system");
+                }
+                catch (Exception error)
+                {
+                    failures.Enqueue(error.GetType().Name + ": " + error.Message);
+                }
+            }
+        })).ToList();
+        threads.ForEach(thread => thread.Start());
+        threads.ForEach(thread => thread.Join());
+        var distinct = failures.Distinct().ToList();
+        Console.WriteLine(string.Join(Environment.NewLine, distinct));
+        string only = distinct.Count == 1 ? distinct[0] : "";
+        return failures.Count == 12 && only.StartsWith("DllNotFoundException: ") && only.Contains("/runtimes/linux-x64/native/libquorlc.so.1: no such file")
+            && only.Contains("the system's search: ") ? 0 : 1;
     }
 }
