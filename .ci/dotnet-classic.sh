@@ -25,6 +25,7 @@ if [ ${#packages[@]} -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
 fi
 
+unset LD_LIBRARY_PATH
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/default/CMakeCache.txt)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -44,7 +45,7 @@ build/default/quorlc-script "$work/expected.qcs" --setaiharvesterid >/dev/null
 # run COMMAND...: shows the command, as run in the project's folder, then runs it there.
 run() {
   echo "  \$ $*" | sed "s|$root/||g; s|$work/||g"
-  (cd "$app" && HOME=$work/home "$@") 2>&1 | sed "s|$root/||g; s|$work/||g; s|^|    |"
+  (cd "$app" && HOME=$work/home "$@") 2>&1 | sed "s|$root/||g; s|$work/||g; s|^[[:space:]]*|    |"
 }
 
 echo "NuGet package Quorlc.$version.nupkg in a classic project (packages.config, xbuild):"

@@ -25,7 +25,7 @@ internal static class App
         {
             try
             {
-                Console.WriteLine("  library " + Script.LibraryVersion);
+                Console.WriteLine("  " + call + " call: library " + Script.LibraryVersion + " loaded; is one installed on the system?");
             }
             catch (DllNotFoundException error)
             {
