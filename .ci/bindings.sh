@@ -40,7 +40,7 @@ echo "Python:"
   "$work/venv/bin/python" -m pytest -q -p no:cacheprovider "$root/bindings/python/tests")
 
 echo "C#:"
-mcs -target:library -warnaserror -out:"$work/Quorlc.dll" bindings/dotnet/Quorlc/*.cs
+mcs -target:library -warnaserror -doc:"$work/Quorlc.xml" -out:"$work/Quorlc.dll" bindings/dotnet/Quorlc/*.cs
 mcs -warnaserror -r:"$work/Quorlc.dll" -out:"$work/QuorlcTests.exe" bindings/dotnet/tests/QuorlcTests.cs
 LD_LIBRARY_PATH=$(dirname "$library") mono "$work/QuorlcTests.exe" "$tool" "$root/samples" "$work/dotnet"
 
