@@ -5,9 +5,12 @@
 # - CommonJS in a Node that cannot require an ES module, as Node 18: a bare
 #   require('quorlc'), then a re-role through it;
 # - a page script bundled by esbuild with nothing but --bundle
-#   --platform=browser, run in headless Chromium.
+#   --platform=browser, run in headless Chromium;
+# - the types of each entry under tsc --strict: Node's import and require(),
+#   and a bundler's browser build, which has no files.
 # Each saved file must equal the tool's save. esbuild is the one of the
-# package's lock file (bindings/js), installed with npm ci.
+# package's lock file (bindings/js), TypeScript that of .ci/packages/types,
+# each installed with npm ci.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -58,4 +61,14 @@ if grep -q 'node:' "$app/bundle.js"; then
 fi
 node .ci/packages/bundle-in-chromium.mjs "$app/bundle.js" samples/harvester.qcs "$work/bundle.qcs"
 equals_tool "$work/bundle.qcs" "esbuild --bundle --platform=browser"
+echo "The types, tsc --strict:"
+mkdir "$work/tsc"
+cp .ci/packages/types/package.json .ci/packages/types/package-lock.json "$work/tsc/"
+(cd "$work/tsc" && npm ci --silent --no-audit --no-fund)
+cp -r .ci/packages/types/node .ci/packages/types/browser "$app/"
+for entry in node browser; do
+  "$work/tsc/node_modules/.bin/tsc" -p "$app/$entry"
+  echo "  $entry: no errors"
+done
+
 echo "JavaScript loaders: ${SECONDS} s"
