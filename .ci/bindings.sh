@@ -52,7 +52,7 @@ cmake --build --preset web --target js_module >/dev/null
 # src/ never holds either. .ci/packages.sh packs and installs the package.
 cp -r bindings/js "$work/js"
 cp build/web/js/quorlc-wasm.mjs "$work/js/src/"
-(cd "$work/js" && npm ci --silent --no-audit --no-fund && node prepack.mjs)
+(cd "$work/js" && npm ci --no-audit --no-fund --loglevel=error >/dev/null && node prepack.mjs)
 (cd "$work/js" && QUORLC_TOOL=$tool QUORLC_SAMPLES=$root/samples node --test test/)
 # saveFile under kill -9 and a full disk, with a large script of the benchmark's
 # (its fixtures are written again only when their generator is newer).

@@ -52,7 +52,7 @@ equals_tool "$work/cjs.qcs" "require('quorlc')"
 echo "A browser bundle by esbuild, in headless Chromium:"
 mkdir "$work/esbuild"
 cp bindings/js/package.json bindings/js/package-lock.json "$work/esbuild/"
-(cd "$work/esbuild" && npm ci --silent --no-audit --no-fund)
+(cd "$work/esbuild" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 cp .ci/packages/bundle-page.js "$app/page.js"
 (cd "$app" && "$work/esbuild/node_modules/.bin/esbuild" page.js --bundle --platform=browser --outfile=bundle.js)
 if grep -q 'node:' "$app/bundle.js"; then
@@ -64,7 +64,7 @@ equals_tool "$work/bundle.qcs" "esbuild --bundle --platform=browser"
 echo "The types, tsc --strict:"
 mkdir "$work/tsc"
 cp .ci/packages/types/package.json .ci/packages/types/package-lock.json "$work/tsc/"
-(cd "$work/tsc" && npm ci --silent --no-audit --no-fund)
+(cd "$work/tsc" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 cp -r .ci/packages/types/node .ci/packages/types/browser "$app/"
 for entry in node browser; do
   "$work/tsc/node_modules/.bin/tsc" -p "$app/$entry"

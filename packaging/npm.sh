@@ -10,4 +10,4 @@ mkdir -p "$copy"
 cp -r "$root"/bindings/js/{package.json,package-lock.json,prepack.mjs,README.md,src,test} "$copy/"
 cp "$root/LICENSE" "$copy/"
 cp "$root/build/web/js/quorlc-wasm.mjs" "$copy/src/"
-(cd "$copy" && npm ci --silent --no-audit --no-fund && npm pack --silent --pack-destination "$dist" >/dev/null)
+(cd "$copy" && npm ci --no-audit --no-fund --loglevel=error >/dev/null && npm pack --silent --pack-destination "$dist" >/dev/null)
