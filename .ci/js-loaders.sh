@@ -61,6 +61,7 @@ if grep -q 'node:' "$app/bundle.js"; then
 fi
 node .ci/packages/bundle-in-chromium.mjs "$app/bundle.js" samples/harvester.qcs "$work/bundle.qcs"
 equals_tool "$work/bundle.qcs" "esbuild --bundle --platform=browser"
+
 echo "The types, tsc --strict:"
 mkdir "$work/tsc"
 cp .ci/packages/types/package.json .ci/packages/types/package-lock.json "$work/tsc/"

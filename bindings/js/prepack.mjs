@@ -6,8 +6,9 @@
 // src/index.js bundled by esbuild (a devDependency, so `npm ci` first), and
 // its types, src/index.d.cts, those of src/index.js.
 import { copyFileSync, existsSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
 
-const at = (path) => new URL(path, import.meta.url).pathname;
+const at = (path) => fileURLToPath(new URL(path, import.meta.url));
 
 if (!existsSync(at('./src/quorlc-wasm.mjs'))) {
   console.error('quorlc: src/quorlc-wasm.mjs is missing; pack with packaging/build.sh, which takes it from the web build (cmake --preset web && cmake --build --preset web --target js_module)');
@@ -24,6 +25,7 @@ await build({
   platform: 'node',
   format: 'cjs',
   target: 'node18',
+  banner: { js: '// The CommonJS entry of require(): src/index.js bundled by prepack.mjs when the package was packed.' },
   logLevel: 'warning',
 });
 copyFileSync(at('./src/index.d.ts'), at('./src/index.d.cts'));
