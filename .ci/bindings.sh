@@ -47,11 +47,12 @@ LD_LIBRARY_PATH=$(dirname "$library") mono "$work/QuorlcTests.exe" "$tool" "$roo
 echo "JavaScript:"
 cmake --preset web >/dev/null
 cmake --build --preset web --target js_module >/dev/null
-# The tests run from a copy with the web build's module beside index.js, as
-# the package has it; the checkout's src/ never holds the module.
-# .ci/packages.sh packs and installs the package.
+# The tests run from a copy with the web build's module beside index.js, and
+# the CommonJS entry made from them, as the package has them; the checkout's
+# src/ never holds either. .ci/packages.sh packs and installs the package.
 cp -r bindings/js "$work/js"
 cp build/web/js/quorlc-wasm.mjs "$work/js/src/"
+(cd "$work/js" && npm ci --no-audit --no-fund --loglevel=error >/dev/null && node prepack.mjs)
 (cd "$work/js" && QUORLC_TOOL=$tool QUORLC_SAMPLES=$root/samples node --test test/)
 # saveFile under kill -9 and a full disk, with a large script of the benchmark's
 # (its fixtures are written again only when their generator is newer).

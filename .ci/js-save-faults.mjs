@@ -5,8 +5,9 @@
 // small tmpfs filled to levels around the new file's size. After each, the
 // file must hold its old content or its new one, whole; a failure must come
 // as QuorlcError and leave no temporary file. A kill leaves no report, and
-// may leave the new file's temporary beside the target, as the C library
-// does: those are counted, not failed. Prints the counts; exits 1 when any
+// may leave the new file's temporary beside the target, which Node cannot
+// keep nameless (the package's README says so): those are counted, not
+// failed. Prints the counts; exits 1 when any
 // save lost the file or reported wrongly.
 //
 //     node .ci/js-save-faults.mjs MODULE LARGE_SCRIPT SMALL_SCRIPT

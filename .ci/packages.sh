@@ -30,6 +30,7 @@ if [ ${#packages[@]} -gt 0 ]; then
 fi
 
 bash packaging/build.sh
+bash .ci/js-loaders.sh  # the npm package through require() and in a browser bundle
 dist=$root/dist
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/default/CMakeCache.txt)
 unset LD_LIBRARY_PATH QUORLC_LIBRARY

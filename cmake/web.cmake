@@ -88,7 +88,10 @@ quorlc_inspector_page(inspector_page_64m ${PROJECT_BINARY_DIR}/web/quorlc-inspec
 # needs nothing of Node, so it is built for the web alone and runs in Node as
 # it is: this emscripten's Node environment reaches for __dirname and require,
 # which an ES module lacks, and sets process-wide error handlers, which a
-# library must not.
+# library must not. The wasm needs no address of its own (it is inside), so
+# the module leaves out import.meta, which a bundler making a plain script
+# or CommonJS of it (esbuild's defaults for the browser, the package's own
+# require() entry) would warn of and empty.
 set(js_exports
   quorlc_version quorlc_version_number quorlc_status_text quorlc_last_error
   quorlc_open_bytes quorlc_close quorlc_free quorlc_load_state_of quorlc_load_failure
@@ -105,6 +108,7 @@ set(js_module ${PROJECT_BINARY_DIR}/js/quorlc-wasm.mjs)
 add_custom_command(OUTPUT ${js_module}
   COMMAND ${CMAKE_CXX_LINKER_LAUNCHER} ${CMAKE_CXX_COMPILER} -O3 -fexceptions
     -sENVIRONMENT=web,worker -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createQuorlcModule -sSINGLE_FILE=1
+    -sUSE_ES6_IMPORT_META=0
     -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=${web_memory_bytes} -sFILESYSTEM=0
     -sEXPORTED_FUNCTIONS=${js_exports} -sEXPORTED_RUNTIME_METHODS=HEAPU8,HEAPU32
     $<TARGET_FILE:quorlc> $<TARGET_FILE:quorlc_zlib> -o ${js_module}

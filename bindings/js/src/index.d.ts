@@ -1,3 +1,6 @@
+// The package in Node, as ES module (index.js) and CommonJS (index.cjs, with
+// index.d.cts a copy of this file); browser.d.ts is the browser entry's.
+
 /**
  * A failed call of the library: `message` is its one line, `status` its status
  * number (1 a wrong argument, such as a text with a NUL in it; 3 refused, the
@@ -76,9 +79,10 @@ export interface Script {
   toBytes(options?: SaveOptions): Uint8Array;
   /**
    * Node only: writes toBytes() to `path` as the library saves a file: into a new file beside it, flushed to the
-   * disk and renamed over it, so the file holds its old content or the new one, whole, and a failure leaves nothing
-   * else behind. A symbolic link stays a link to the file it names; other hard links keep the old content. A
-   * read-only file is refused. Every failure throws QuorlcError ("PATH: cannot save: REASON").
+   * disk and renamed over it, so the file holds its old content or the new one, whole. A failure that throws removes
+   * the new file; a process killed while it is written and flushed leaves it (".NAME.quorlc-XXXXXX.tmp" in the same
+   * folder), and it may be deleted. A symbolic link stays a link to the file it names; other hard links keep the old
+   * content. A read-only file is refused. Every failure throws QuorlcError ("PATH: cannot save: REASON").
    */
   saveFile(path: string, options?: SaveOptions): Promise<void>;
 

@@ -1,11 +1,13 @@
 // The files of openFile and saveFile, in Node only, with the reasons the
 // library gives when it reads or replaces a file itself. A save replaces the
-// file as the library does: the bytes go to a new file beside the target,
-// which is flushed to the disk and renamed over it, so the target holds its
-// old content or its new one, whole, and a failure leaves nothing else
-// behind. The calls of a save are synchronous, so that no other code of this
-// process runs (and none ends it) between making the new file and renaming
-// or removing it.
+// file as the library does where a file system has no nameless files: the
+// bytes go to a new file beside the target, which is flushed to the disk and
+// renamed over it, so the target holds its old content or its new one, whole,
+// and a failure removes the new file. Node cannot make a nameless file, so a
+// process killed while the new file is written and flushed leaves it behind.
+// The calls of a save are synchronous, so that no other code of this process
+// runs (and none ends it short of a kill) between making the new file and
+// renaming or removing it.
 import {
   closeSync,
   constants,

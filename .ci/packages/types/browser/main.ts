@@ -1,0 +1,12 @@
+// A bundler's browser build: browser.d.ts, everything but the files.
+import { loadQuorlc, QuorlcError, type Script } from 'quorlc';
+
+const q = await loadQuorlc();
+const script: Script = q.open('tank.qcs', new ArrayBuffer(0));
+script.setRole('AI harvester');
+const bytes: Uint8Array = script.toBytes({ asRead: true });
+// @ts-expect-error: no files in a browser
+await q.openFile('tank.qcs');
+// @ts-expect-error: no files in a browser
+await script.saveFile('tank.qcs');
+console.log(bytes.length, new QuorlcError('message', 1).status, script.loadFailure);
