@@ -4,6 +4,7 @@ from __future__ import annotations
 import ctypes
 import enum
 import os
+import re
 from typing import List, NamedTuple, Optional, Tuple, Union
 
 from ._errors import QuorlcError, QuorlcFileError
@@ -19,6 +20,7 @@ _SAVE_AS_READ = 1
 # How the library says that a file could not be read, whatever the system.
 _READ_FAILURES = ("no such file", "is a folder", "not a regular file")
 _READ_FAILURE_PREFIX = "cannot be read: "
+_C_FUNCTION = re.compile(r"quorlc_[a-z_]+: ")
 
 
 class LoadState(enum.IntEnum):
@@ -53,10 +55,11 @@ def _last_error(status: int, call: str) -> Tuple[int, str]:
     """The status and the library's message for the failed `call`, with the
     Python call in place of the C function's name that starts some."""
     message = _text(library().quorlc_last_error() or b"")
-    if message.startswith("quorlc_"):
-        function, colon, rest = message.partition(": ")
-        if colon and " " not in function:
-            message = f"{call}: {rest}"
+    # Only an argument's failure starts with the function's name; others
+    # start with the script's path, which may look like one.
+    named = _C_FUNCTION.match(message)
+    if status == _ERROR_ARGUMENT and named:
+        message = f"{call}: {message[named.end():]}"
     return status, message
 
 

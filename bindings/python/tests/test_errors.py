@@ -86,14 +86,18 @@ def test_a_script_that_cannot_be_encoded_is_no_os_error(samples, tmp_path):
 
 def test_messages_name_the_python_call(samples):
     original = (samples / "tank.qcs").read_bytes()
+    cut = original[:10]
     cases = [
-        (lambda s: s.save(), 1, "Script.save(): the script was opened from bytes, so give a path"),
-        (lambda s: s.save(""), 1, "Script.save(): path is empty"),
-        (lambda s: s.set_name(b"n" * 256), 1,
+        (original, lambda s: s.save(), 1, "Script.save(): the script was opened from bytes, so give a path"),
+        (original, lambda s: s.save(""), 1, "Script.save(): path is empty"),
+        (original, lambda s: s.set_name(b"n" * 256), 1,
          "Script.set_name(): a name of 256 bytes is longer than the 255 a script file holds"),
+        # A path that looks like a C function's name stays the path.
+        (cut, lambda s: s.set_role("tank"), 3, "quorlc_set_role: not a complete compiled script; "
+         "identity not changed: no zlib stream at the start of the file"),
     ]
-    for action, status, message in cases:
-        with quorlc.open_bytes(original, "tank.qcs") as s, pytest.raises(quorlc.QuorlcError) as raised:
+    for data, action, status, message in cases:
+        with quorlc.open_bytes(data, "quorlc_set_role") as s, pytest.raises(quorlc.QuorlcError) as raised:
             action(s)
         assert not isinstance(raised.value, OSError), message
         assert (raised.value.status, raised.value.message) == (status, message)
