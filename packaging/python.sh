@@ -13,8 +13,8 @@
 # dist, version and stage.
 set -euo pipefail
 
-# copy NAME: a clean copy of the package folder in $stage/NAME, with the LICENSE.
-copy() {
+# clean_copy NAME: a clean copy of the package folder in $stage/NAME, with the LICENSE.
+clean_copy() {
   local copy=$stage/$1
   cp -r "$root/bindings/python" "$copy"
   rm -rf "$copy/build" "$copy"/*.egg-info "$copy/tests"
@@ -25,7 +25,7 @@ copy() {
 # wheel LIBRARY NAME_IN_PACKAGE PLATFORM
 wheel() {
   local library=$1 name=$2 platform=$3 copy=$stage/python-$3
-  copy "python-$platform"
+  clean_copy "python-$platform"
   cp "$library" "$copy/quorlc/$name"
   printf '\n[bdist_wheel]\nplat_name = %s\n' "$platform" >>"$copy/setup.cfg"
   /usr/bin/python3 -m pip wheel --quiet --no-index --no-build-isolation --no-deps --wheel-dir "$dist" "$copy"
@@ -37,7 +37,7 @@ wheel() {
 # packaging/windows/ and its copyright line from the LICENSE.
 sdist() {
   local native=$stage/python-sdist/native
-  copy python-sdist
+  clean_copy python-sdist
   mkdir -p "$native/cmake" "$native/packaging/windows"
   cp "$root/CMakeLists.txt" "$root/LICENSE" "$native/"
   cp "$root"/cmake/{library.cmake,windows.cmake,web.cmake,version.h.in,exports.map} "$native/cmake/"
