@@ -44,7 +44,9 @@ fail() {
 echo "Python source package $(basename "$sdist"), $(stat -c %s "$sdist") bytes:"
 /usr/bin/python3 -m venv --system-site-packages "$work/venv"
 started=$SECONDS
-CMAKE_BUILD_PARALLEL_LEVEL=2 "$work/venv/bin/pip" install --no-index --no-build-isolation "$sdist" | sed "s|^|  |"
+# No cache: pip would keep the wheel it built under the package's path and
+# install that next time instead of building again.
+CMAKE_BUILD_PARALLEL_LEVEL=2 "$work/venv/bin/pip" install --no-index --no-build-isolation --no-cache-dir "$sdist" | sed "s|^|  |"
 echo "  pip install --no-index --no-build-isolation: built and installed in $((SECONDS - started)) s"
 cp samples/harvester.qcs "$work/expected.qcs"
 build/default/quorlc-script "$work/expected.qcs" --setaiharvesterid >/dev/null

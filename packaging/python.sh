@@ -28,7 +28,7 @@ wheel() {
   clean_copy "python-$platform"
   cp "$library" "$copy/quorlc/$name"
   printf '\n[bdist_wheel]\nplat_name = %s\n' "$platform" >>"$copy/setup.cfg"
-  /usr/bin/python3 -m pip wheel --quiet --no-index --no-build-isolation --no-deps --wheel-dir "$dist" "$copy"
+  /usr/bin/python3 -m pip wheel --quiet --no-cache-dir --no-index --no-build-isolation --no-deps --wheel-dir "$dist" "$copy"
 }
 
 # The source package holds what the shared library's target needs and no
