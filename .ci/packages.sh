@@ -59,6 +59,8 @@ echo "Python wheel $(basename "$dist"/quorlc-"$version"-py3-none-manylinux_*_x86
 "$work/venv/bin/pip" install --quiet --no-index "$dist"/quorlc-"$version"-py3-none-manylinux_*_x86_64.whl
 (cd "$work" && "$work/venv/bin/python" "$root/.ci/packages/reroll.py" "$root/samples/harvester.qcs" python.qcs)
 same "$work/python.qcs" Python
+# The source package, which pip builds the library of.
+bash .ci/python-sdist.sh || status=1
 
 echo "NuGet package Quorlc.$version.nupkg, under Mono:"
 app=$work/dotnet

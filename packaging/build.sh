@@ -3,6 +3,7 @@
 #   quorlc-script_<version>_amd64.deb            the tool and the library, under /usr
 #   quorlc-<version>-py3-none-manylinux_2_<N>_x86_64.whl, -win_amd64.whl, -win32.whl
 #                                                 the Python package with its library
+#   quorlc-<version>.tar.gz                       the Python source package, which builds the library
 #   Quorlc.<version>.nupkg                        the C# binding with the library of each platform
 #   quorlc-<version>.tgz                          the JavaScript package with the WebAssembly module
 #   quorlc-script-<version>-Linux.tar.gz, -win32.zip, -win64.zip   as `--target package` makes them

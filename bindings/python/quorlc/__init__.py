@@ -6,12 +6,12 @@ identity or role, and save them, through the quorlc shared library.
         s.set_role("AI harvester")
         s.save()
 """
+from ._errors import QuorlcError, QuorlcFileError
 from ._library import ENVIRONMENT_VARIABLE, use_library
 from ._script import (
     Command,
     KnownId,
     LoadState,
-    QuorlcError,
     Script,
     known_ids,
     open,
@@ -27,6 +27,7 @@ __all__ = [
     "KnownId",
     "LoadState",
     "QuorlcError",
+    "QuorlcFileError",
     "Script",
     "__version__",
     "known_ids",

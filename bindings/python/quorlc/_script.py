@@ -4,24 +4,23 @@ from __future__ import annotations
 import ctypes
 import enum
 import os
+import re
 from typing import List, NamedTuple, Optional, Tuple, Union
 
+from ._errors import QuorlcError, QuorlcFileError
 from ._library import library
 
 PathArgument = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 
 _OK = 0
+_ERROR_ARGUMENT = 1
+_ERROR_REFUSED = 3
+_ERROR_SAVE = 4
 _SAVE_AS_READ = 1
-
-
-class QuorlcError(Exception):
-    """A call of the library failed; `message` is the library's line and
-    `status` its quorlc_status number."""
-
-    def __init__(self, status: int, message: str) -> None:
-        super().__init__(message)
-        self.status = status
-        self.message = message
+# How the library says that a file could not be read, whatever the system.
+_READ_FAILURES = ("no such file", "is a folder", "not a regular file")
+_READ_FAILURE_PREFIX = "cannot be read: "
+_C_FUNCTION = re.compile(r"quorlc_[a-z_]+: ")
 
 
 class LoadState(enum.IntEnum):
@@ -52,9 +51,21 @@ def _text(data: bytes) -> str:
     return data.decode("utf-8", "replace")
 
 
-def _check(status: int) -> None:
+def _last_error(status: int, call: str) -> Tuple[int, str]:
+    """The status and the library's message for the failed `call`, with the
+    Python call in place of the C function's name that starts some."""
+    message = _text(library().quorlc_last_error() or b"")
+    # Only an argument's failure starts with the function's name; others
+    # start with the script's path, which may look like one.
+    named = _C_FUNCTION.match(message)
+    if status == _ERROR_ARGUMENT and named:
+        message = f"{call}: {message[named.end():]}"
+    return status, message
+
+
+def _check(status: int, call: str) -> None:
     if status != _OK:
-        raise QuorlcError(status, _text(library().quorlc_last_error() or b""))
+        raise QuorlcError(*_last_error(status, call))
 
 
 def _whole(text: bytes, argument: str) -> bytes:
@@ -75,13 +86,13 @@ def _bytes_of(function, handle) -> bytes:
     return ctypes.string_at(pointer, length.value) if pointer and length.value else b""
 
 
-def _owned_text(function, handle) -> str:
+def _owned_text(function, handle, call: str) -> str:
     """Calls a function that hands out a text the caller frees."""
     pointer = ctypes.c_void_p()
     length = ctypes.c_size_t()
     status = function(handle, ctypes.byref(pointer), ctypes.byref(length))
     try:
-        _check(status)
+        _check(status, call)
         return _text(ctypes.string_at(pointer, length.value))
     finally:
         library().quorlc_free(pointer)
@@ -107,7 +118,7 @@ def known_ids() -> List[KnownId]:
         bytes16 = (ctypes.c_ubyte * 16)()
         role = ctypes.c_char_p()
         option = ctypes.c_char_p()
-        _check(lib.quorlc_known_id(index, bytes16, ctypes.byref(role), ctypes.byref(option)))
+        _check(lib.quorlc_known_id(index, bytes16, ctypes.byref(role), ctypes.byref(option)), "quorlc.known_ids()")
         entries.append(KnownId(bytes(bytes16), role.value.decode(), option.value.decode() if option.value else None))
     return entries
 
@@ -122,8 +133,9 @@ class Script:
     use it as a context manager. A file that does not load whole still gives
     a Script: see load_state and load_failure."""
 
-    def __init__(self, handle: ctypes.c_void_p) -> None:
+    def __init__(self, handle: ctypes.c_void_p, from_file: bool) -> None:
         self._handle = handle
+        self._from_file = from_file
 
     def __enter__(self) -> "Script":
         return self
@@ -198,7 +210,7 @@ class Script:
         """The role ("AI harvester", "unknown"), or None without an identity."""
         text = ctypes.c_char_p()
         length = ctypes.c_size_t()
-        _check(library().quorlc_role(self._h, ctypes.byref(text), ctypes.byref(length)))
+        _check(library().quorlc_role(self._h, ctypes.byref(text), ctypes.byref(length)), "Script.role")
         return text.value.decode() if length.value else None
 
     # The body.
@@ -214,22 +226,22 @@ class Script:
     def code(self) -> bytes:
         return _bytes_of(library().quorlc_code, self._h)
 
-    def _entries(self, count, item) -> List[int]:
+    def _entries(self, count, item, call: str) -> List[int]:
         entries = []
         for index in range(count(self._h)):
             entry = ctypes.c_uint32()
-            _check(item(self._h, index, ctypes.byref(entry)))
+            _check(item(self._h, index, ctypes.byref(entry)), call)
             entries.append(entry.value)
         return entries
 
     @property
     def states(self) -> List[int]:
         """The entry position of each state, by number."""
-        return self._entries(library().quorlc_state_count, library().quorlc_state)
+        return self._entries(library().quorlc_state_count, library().quorlc_state, "Script.states")
 
     @property
     def events(self) -> List[int]:
-        return self._entries(library().quorlc_event_count, library().quorlc_event)
+        return self._entries(library().quorlc_event_count, library().quorlc_event, "Script.events")
 
     @property
     def commands(self) -> List[Command]:
@@ -238,7 +250,7 @@ class Script:
         for index in range(lib.quorlc_command_count(self._h)):
             entry = ctypes.c_uint32()
             extra = (ctypes.c_uint32 * 4)()
-            _check(lib.quorlc_command(self._h, index, ctypes.byref(entry), extra))
+            _check(lib.quorlc_command(self._h, index, ctypes.byref(entry), extra), "Script.commands")
             commands.append(Command(entry.value, tuple(extra)))
         return commands
 
@@ -250,7 +262,8 @@ class Script:
         for index in range(lib.quorlc_function_ref_count(self._h)):
             position = ctypes.c_uint32()
             function = ctypes.c_uint32()
-            _check(lib.quorlc_function_ref(self._h, index, ctypes.byref(position), ctypes.byref(function)))
+            _check(lib.quorlc_function_ref(self._h, index, ctypes.byref(position), ctypes.byref(function)),
+                   "Script.function_refs")
             refs.append((position.value, function.value))
         return refs
 
@@ -260,21 +273,56 @@ class Script:
         of a setting option ("--setaiharvesterid"). Raises ValueError for a
         role with a NUL in it, QuorlcError for an unknown role or a script
         that did not load whole (with the load's reason)."""
-        _check(library().quorlc_set_role(self._h, _whole(role.encode(), "role")))
+        self._check(library().quorlc_set_role(self._h, _whole(role.encode(), "role")), "Script.set_role()")
 
     def set_id(self, identity: bytes) -> None:
-        _check(library().quorlc_set_id(self._h, _id_bytes(identity)))
+        self._check(library().quorlc_set_id(self._h, _id_bytes(identity)), "Script.set_id()")
 
     def set_name(self, name: Union[bytes, str]) -> None:
         data = name.encode() if isinstance(name, str) else bytes(name)
-        _check(library().quorlc_set_name(self._h, data, len(data)))
+        self._check(library().quorlc_set_name(self._h, data, len(data)), "Script.set_name()")
 
     def save(self, path: Optional[PathArgument] = None, *, as_read: bool = False) -> None:
         """Writes the script to `path`, or back where it was loaded from,
         replacing the file whole or not at all. Raises ValueError for a path
-        with a NUL in it, which would name another file."""
+        with a NUL in it, which would name another file, and QuorlcFileError
+        (an OSError) when the file cannot be written."""
+        call = "Script.save()"
+        if path is None and not self._from_file:
+            raise QuorlcError(_ERROR_ARGUMENT, f"{call}: the script was opened from bytes, so give a path")
         target = None if path is None else _path(path)
-        _check(library().quorlc_save(self._h, target, _SAVE_AS_READ if as_read else 0))
+        flags = _SAVE_AS_READ if as_read else 0
+        status = library().quorlc_save(self._h, target, flags)
+        if status == _ERROR_SAVE:
+            status, message = _last_error(status, call)
+            if self._encodes(flags):
+                # The library's message ends with the reason: "<path>: cannot save: <reason>".
+                raise QuorlcFileError(status, message, message.rpartition(": ")[2],
+                                      self.path if target is None else os.fsdecode(target))
+            raise QuorlcError(status, message)
+        self._check(status, call)
+
+    def _encodes(self, flags: int) -> bool:
+        """Whether the script's bytes can be made: when they can, a failed
+        save is the file's fault."""
+        pointer = ctypes.c_void_p()
+        size = ctypes.c_size_t()
+        lib = library()
+        status = lib.quorlc_save_bytes(self._h, flags, ctypes.byref(pointer), ctypes.byref(size))
+        lib.quorlc_free(pointer)
+        return status == _OK
+
+    def _check(self, status: int, call: str) -> None:
+        """As _check; a change or save refused because the file could not be
+        read raises QuorlcFileError, an OSError."""
+        if status == _OK:
+            return
+        status, message = _last_error(status, call)
+        reason = self.load_failure
+        if status == _ERROR_REFUSED and reason is not None and (
+                reason in _READ_FAILURES or reason.startswith(_READ_FAILURE_PREFIX)):
+            raise QuorlcFileError(status, message, reason, self.path)
+        raise QuorlcError(status, message)
 
     def to_bytes(self, *, as_read: bool = False) -> bytes:
         """The bytes save() would write."""
@@ -283,31 +331,31 @@ class Script:
         lib = library()
         status = lib.quorlc_save_bytes(self._h, _SAVE_AS_READ if as_read else 0, ctypes.byref(pointer), ctypes.byref(size))
         try:
-            _check(status)
+            self._check(status, "Script.to_bytes()")
             return ctypes.string_at(pointer, size.value)
         finally:
             lib.quorlc_free(pointer)
 
     def report(self) -> str:
         """The header report, as the tool prints it."""
-        return _owned_text(library().quorlc_report, self._h)
+        return _owned_text(library().quorlc_report, self._h, "Script.report()")
 
     def listing(self) -> str:
         """The annotated code listing; raises QuorlcError when the code ends
         inside an instruction."""
-        return _owned_text(library().quorlc_listing, self._h)
+        return _owned_text(library().quorlc_listing, self._h, "Script.listing()")
 
 
 def open(path: PathArgument) -> Script:  # noqa: A001 - the package's entry point, as the built-in for files
     """Loads the script file at `path`."""
     handle = ctypes.c_void_p()
-    _check(library().quorlc_open(_path(path), ctypes.byref(handle)))
-    return Script(handle)
+    _check(library().quorlc_open(_path(path), ctypes.byref(handle)), "quorlc.open()")
+    return Script(handle, True)
 
 
 def open_bytes(data: bytes, path: PathArgument = "") -> Script:
     """Loads a script from its file's bytes, recorded under `path`."""
     handle = ctypes.c_void_p()
     data = bytes(data)
-    _check(library().quorlc_open_bytes(_path(path), data, len(data), ctypes.byref(handle)))
-    return Script(handle)
+    _check(library().quorlc_open_bytes(_path(path), data, len(data), ctypes.byref(handle)), "quorlc.open_bytes()")
+    return Script(handle, False)
