@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -248,7 +249,7 @@ TEST(DroppedFilesTest, ASummaryAfterTheLastOfSeveralFiles) {
       if (file.readOnly) testing::setWritable(paths.back(), false);
     }
     const DroppedRun run = dropFiles(paths, c.turns);
-    EXPECT_TRUE(run.out.ends_with(c.summary)) << run.out.substr(run.out.size() - std::min(run.out.size(), size_t{400}));
+    EXPECT_TRUE(run.out.ends_with(c.summary)) << run.out.substr(run.out.size() - std::min(run.out.size(), std::size_t{400}));
     EXPECT_EQ(countOf(run.out, "What happened to each file:"), c.files.size() > 1 ? 1u : 0u);
     EXPECT_EQ(run.status, c.status);
     for (const std::string& path : paths)

@@ -249,7 +249,12 @@ TEST(DroppedFilesTest, EachFileIsReportedAndOfferedInTurn) {
   EXPECT_LT(firstReport, firstSaved);
   EXPECT_LT(firstSaved, damagedReport);
   EXPECT_LT(damagedReport, lastReport);
-  EXPECT_TRUE(text.ends_with(harvesterQuestion("last.qcs") + kKept)) << text;
+  EXPECT_TRUE(text.ends_with(harvesterQuestion("last.qcs") + kKept +
+                             "\nWhat happened to each file:\n"
+                             "  first.qcs    now AI harvester\n"
+                             "  damaged.qcs  not a compiled QuorlC script\n"
+                             "  last.qcs     not changed\n"))
+      << text;
 }
 
 TEST(DroppedFilesTest, AFailedSaveMakesTheStatusOne) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -49,7 +50,8 @@ class WatchedText : public std::streambuf {
   // True once `dots` dots have been written, false after a minute without.
   bool waitForDots(std::size_t dots) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return written_.wait_for(lock, 60s, [&] { return std::count(text_.begin(), text_.end(), '.') >= static_cast<long>(dots); });
+    const auto written = [&] { return std::count(text_.begin(), text_.end(), '.') >= static_cast<std::ptrdiff_t>(dots); };
+    return written_.wait_for(lock, 60s, written);
   }
   std::string text() {
     const std::lock_guard<std::mutex> lock(mutex_);
