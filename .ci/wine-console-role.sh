@@ -8,7 +8,10 @@
 # again; a wrong answer and then the 23rd role at the second, whose file must
 # then hold the bytes that the same role's option saves; and at the third,
 # the window must show the file's name and role right above the prompt. That
-# screen is kept in BUILD_DIR/wine-console-dialogue.txt.
+# screen is kept in BUILD_DIR/wine-console-dialogue.txt. After the third
+# answer the window's last screen must end with the summary of all three
+# files above the line that holds the window open; it is kept in
+# BUILD_DIR/wine-console-summary.txt.
 # Wine's console on a terminal hands Ctrl+Z on as an empty line, after a
 # pause of several seconds, where Windows ends the input: here it checks that
 # the keys answer the first file alone; the end of input itself, resumed for
@@ -21,6 +24,7 @@ build=$1
 wine=/usr/lib/wine/wine64
 exe="$PWD/$build/quorlc-script.exe"
 capture="$build/wine-console-dialogue.txt"
+summary_capture="$build/wine-console-summary.txt"
 
 work=$(mktemp -d)
 session="quorlc-role-$$"
@@ -61,6 +65,10 @@ cat "$capture"
 tmux send-keys -t "$session" Enter
 wait_for "The role was not changed." 2
 wait_for "Press Enter to close this window."
+# The last screen, as the user leaves it.
+tmux capture-pane -p -t "$session" | sed 's/[[:space:]]*$//' >"$summary_capture"
+echo "wine console: the window's last screen after three drops:"
+cat "$summary_capture"
 tmux send-keys -t "$session" Enter
 wait_for "exit status"
 screen=$(tmux capture-pane -p -t "$session" -S - | sed 's/[[:space:]]*$//')
@@ -76,6 +84,12 @@ bottom=$(grep -v '^$' "$capture" | tail -n 3)
 Role: harvester
 $prompt" ] || fail "the window does not show the file and its role above the prompt"
 [ "$(wc -l <"$capture")" -le 25 ] || fail "the capture is more than 25 rows"
+last=$(grep -v '^$' "$summary_capture" | tail -n 5)
+[ "$last" = "What happened to each file:
+  first.qcs   not changed
+  picked.qcs  now AI harvester
+  third.qcs   not changed
+Press Enter to close this window." ] || fail "the last screen does not end with the summary of the three files"
 cmp "$work/picked.qcs" "$work/optioned.qcs" || fail "the picked role's file differs from the option's"
 cmp -s "$work/picked.qcs" samples/harvester.qcs && fail "the picked file was not changed"
 cmp -s "$work/first.qcs" samples/harvester.qcs || fail "the file answered by Ctrl+Z was changed"

@@ -74,8 +74,16 @@ const KnownScriptId* findKnownScriptId(std::string_view option);
 // (any other length included).
 const KnownScriptId* findKnownScriptIdByBytes(std::string_view id);
 
-// The entry whose role text is exactly `role` ("AI harvester"), or nullptr.
+// The entry whose role text is `role` as people type it ("AI harvester",
+// " ai  Harvester "): letter case, blanks at either end and runs of blanks
+// inside do not matter. Nullptr when no entry has that role.
 const KnownScriptId* findKnownScriptIdByRole(std::string_view role);
+
+// The role text or setting option closest to `text`, which is neither, as a
+// suggestion for a misspelt one ("AI harvestr" gives "AI harvester"): the
+// same but for letter case and blanks, or within two edits and at most half
+// of the name. Nothing when none is that close.
+std::optional<std::string_view> closeKnownRole(std::string_view text);
 
 // The text for unknown identities: a valid 16-byte identity not in the table.
 inline constexpr std::string_view kUnknownRole = "unknown";

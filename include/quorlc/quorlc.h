@@ -212,8 +212,12 @@ QUORLC_EXPORT quorlc_status QUORLC_CALL quorlc_set_known_id(quorlc_script* scrip
 QUORLC_EXPORT quorlc_status QUORLC_CALL quorlc_role(const quorlc_script* script, const char** text,
                                                     quorlc_size_t* length);
 /* Gives the script the known identity whose role text ("AI harvester") or
- * setting option ("--setaiharvesterid") is exactly `role`, without saving.
- * Refused and failing as quorlc_set_known_id. */
+ * setting option ("--setaiharvesterid") is `role`, without saving. A role
+ * text is matched as people type it: letter case, blanks at either end and
+ * runs of blanks inside do not matter (" ai  Harvester "); an option is
+ * matched exactly. Refused and failing as quorlc_set_known_id; the message
+ * of an unknown role names the closest role or option where one is close
+ * ("unknown role \"AI harvestr\"; did you mean \"AI harvester\"?"). */
 QUORLC_EXPORT quorlc_status QUORLC_CALL quorlc_set_role(quorlc_script* script, const char* role);
 /* Gives the script the 16 bytes at `id` as its identity, without saving.
  * Refused (QUORLC_ERROR_REFUSED) for a script that did not load whole. */

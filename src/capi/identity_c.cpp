@@ -3,6 +3,7 @@
 #include <quorlc/quorlc.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,14 @@ quorlc_status refuseUnlessLoaded(const quorlc_script& script, std::string_view w
 
 quorlc_status nullArgument(std::string_view function, std::string_view argument) {
   return failWith(QUORLC_ERROR_ARGUMENT, std::string(function) + ": " + std::string(argument) + " is NULL");
+}
+
+// The refusal of a role that no entry has, with the closest one as a suggestion.
+quorlc_status unknownRole(std::string_view role) {
+  std::string message = "unknown role \"" + std::string(role) + "\"";
+  if (const std::optional<std::string_view> meant = closeKnownRole(role))
+    message += "; did you mean \"" + std::string(*meant) + "\"?";
+  return failWith(QUORLC_ERROR_ARGUMENT, message);
 }
 
 }  // namespace
@@ -105,7 +114,7 @@ quorlc_status quorlc_set_role(quorlc_script* script, const char* role) {
     if (role == nullptr) return nullArgument("quorlc_set_role", "role");
     const KnownScriptId* entry = findKnownScriptIdByRole(role);
     if (entry == nullptr) entry = findKnownScriptId(role);
-    if (entry == nullptr) return failWith(QUORLC_ERROR_ARGUMENT, std::string("unknown role \"") + role + "\"");
+    if (entry == nullptr) return unknownRole(role);
     if (const quorlc_status refused = refuseUnlessLoaded(*script, "identity"); refused != QUORLC_OK) return refused;
     script->setId(ScriptId(entry->bytes));
     return QUORLC_OK;

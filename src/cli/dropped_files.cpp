@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/drop_summary.h"
 #include "cli/plain_sentence.h"
 #include "cli/run_cli.h"
 #include "platform/platform_files.h"
@@ -18,12 +19,18 @@ int runDroppedFiles(const std::vector<std::string>& files, std::istream& in, std
   steps.loaded = [&out](const CompiledScript& script) {
     if (const std::string_view sentence = plainSentence(script); !sentence.empty()) out << sentence << "\n";
   };
-  steps.reported = [&](CompiledScript& script) { return offerRole(script, in, out, err, console); };
+  std::vector<DroppedFileResult> results;
+  steps.reported = [&](CompiledScript& script) {
+    const RoleAnswer answer = offerRole(script, in, out, err, console);
+    results.push_back(droppedFileResult(script, answer));
+    return answer != RoleAnswer::NotSaved;
+  };
   int status = 0;
   for (auto file = files.begin(); file != files.end(); ++file) {
     if (file != files.begin()) out << "\n";
     if (runCli({*file}, out, err, steps) != 0) status = 1;
   }
+  if (results.size() > 1) printDropSummary(results, out);
   return status;
 }
 

@@ -18,8 +18,10 @@ bool areDroppedFiles(const std::vector<std::string>& args);
 // Reports each of `files` in turn as the path alone would be, each followed
 // by its own offer of a new role (offerRole, answered from `in`), with an
 // empty line between files. A file that did not load whole is first named
-// in a plain sentence (plainSentence). The exit status: 1 when a chosen role
-// was not saved whole, else 0.
+// in a plain sentence (plainSentence). After the last of several files, a
+// summary names each file and what happened to it (printDropSummary), as
+// their reports have scrolled out of the window by then. The exit status: 1
+// when a chosen role was not saved whole, else 0.
 int runDroppedFiles(const std::vector<std::string>& files, std::istream& in, std::ostream& out, std::ostream& err,
                     const DialogueConsole& console = {});
 

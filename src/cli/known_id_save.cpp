@@ -5,7 +5,8 @@ namespace quorlc {
 bool saveKnownScriptId(CompiledScript& script, const KnownScriptId& entry, std::ostream& err, const SaveCall& save) {
   // Saving a partly read script would replace the file with what little was read.
   if (script.loadState() != LoadState::Loaded) {
-    err << "error: " << script.path() << ": not a complete compiled script; identity not changed\n";
+    err << "error: " << script.path() << ": not a complete compiled script; identity not changed: "
+        << script.loadFailure() << "\n";
     return false;
   }
   setScriptId(script, entry);

@@ -12,6 +12,10 @@ namespace quorlc {
 // option is that close; of equally close ones, the first in the usage.
 std::optional<std::string_view> closeOption(std::string_view parameter);
 
+// The same for a first argument that names no file: --help and --version,
+// which stand in the first place, or else an option that follows the path.
+std::optional<std::string_view> closeFirstOption(std::string_view argument);
+
 // True when `argument` is, exactly, an option that may follow the script's path.
 bool isOption(std::string_view argument);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace quorlc {
 namespace {
@@ -16,21 +17,47 @@ bool wasNotRead(std::string_view failure) {
          std::find(kUnreadable.begin(), kUnreadable.end(), failure) != kUnreadable.end();
 }
 
+bool isNoScript(const CompiledScript& script) {
+  return script.loadState() == LoadState::NotLoaded && !wasNotRead(script.loadFailure());
+}
+
+constexpr std::string_view kNoScript = "This is not a compiled QuorlC script.";
+
 }  // namespace
+
+std::string loadWarning(const CompiledScript& script) {
+  if (!isNoScript(script)) return script.loadFailure();
+  // The sentence as part of a line: no capital, and the reason in brackets.
+  std::string warning(kNoScript.substr(0, kNoScript.size() - 1));
+  warning.front() = 't';
+  return warning + " (" + script.loadFailure() + ")";
+}
 
 std::string_view plainSentence(const CompiledScript& script) {
   switch (script.loadState()) {
     case LoadState::Loaded:
       return {};
     case LoadState::NotLoaded:
-      return wasNotRead(script.loadFailure()) ? "The tool could not read this file."
-                                              : "This is not a compiled QuorlC script.";
+      return isNoScript(script) ? kNoScript : "The tool could not read this file.";
     case LoadState::HeaderOnly:
       return "The file ends early: only its header could be read.";
     case LoadState::BodyRejected:
       break;
   }
   return "The script's body is damaged or of another version: only its header could be read.";
+}
+
+std::string_view plainLoadResult(const CompiledScript& script) {
+  switch (script.loadState()) {
+    case LoadState::Loaded:
+      return {};
+    case LoadState::NotLoaded:
+      return isNoScript(script) ? "not a compiled QuorlC script" : "could not be read";
+    case LoadState::HeaderOnly:
+    case LoadState::BodyRejected:
+      break;
+  }
+  return "damaged: not changed";
 }
 
 }  // namespace quorlc

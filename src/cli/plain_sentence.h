@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include <quorlc/compiled_script.h>
@@ -11,5 +12,15 @@ namespace quorlc {
 // is not a compiled script, or gave only its header. Empty for a script that
 // loaded whole.
 std::string_view plainSentence(const CompiledScript& script);
+
+// Why the script did not load whole, for the warning line: the load's reason,
+// led for a file that holds no script by the same plain words
+// ("this is not a compiled QuorlC script (no zlib stream ...)").
+std::string loadWarning(const CompiledScript& script);
+
+// The same in a few words, for the summary after several files: "could not
+// be read", "not a compiled QuorlC script" or "damaged: not changed". Empty
+// for a script that loaded whole.
+std::string_view plainLoadResult(const CompiledScript& script);
 
 }  // namespace quorlc

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <iomanip>
 #include <optional>
 #include <sstream>
@@ -13,6 +12,7 @@
 
 #include <quorlc/known_script_ids.h>
 
+#include "cli/file_name.h"
 #include "cli/known_id_save.h"
 #include "cli/save_progress.h"
 #include "platform/platform_files.h"
@@ -58,14 +58,6 @@ void printRoles(const SettingEntries& entries, std::string_view current, std::os
   }
 }
 
-// The last part of the path: a dropped file's folder is the one the user
-// dropped it from, and a long path would wrap the line that names the file.
-std::string_view fileName(std::string_view path) {
-  constexpr std::string_view kSeparators = std::filesystem::path::preferred_separator == '\\' ? "\\/" : "/";
-  const std::size_t last = path.find_last_of(kSeparators);
-  return last == std::string_view::npos ? path : path.substr(last + 1);
-}
-
 // The number typed, when the line is one from 1 to the count, with blanks
 // (and the carriage return of a console line) around it allowed.
 std::optional<std::size_t> chosenNumber(std::string_view line, std::size_t count) {
@@ -85,30 +77,31 @@ constexpr std::string_view kReadOnly = "file is read-only";
 
 // Saves the chosen role with a progress line for a long save, and advice
 // for the one refusal that the user can lift in Explorer.
-bool saveChosen(CompiledScript& script, const KnownScriptId& chosen, std::ostream& out, std::ostream& err,
-                const DialogueConsole& console) {
+RoleAnswer saveChosen(CompiledScript& script, const KnownScriptId& chosen, std::ostream& out, std::ostream& err,
+                      const DialogueConsole& console) {
   SaveResult result;
   const SaveCall save = [&](const CompiledScript& saving) {
     const std::optional<std::int32_t> size = statFileSize(saving.path());
     const SaveProgress progress(out, console.progressDelay,
-                                size ? std::optional<std::uintmax_t>(static_cast<std::uintmax_t>(*size)) : std::nullopt);
+                                size ? std::optional<std::uintmax_t>(static_cast<std::uintmax_t>(*size)) : std::nullopt,
+                                console.progressTick);
     result = saving.save(saving.path());
     return result;
   };
   if (!saveKnownScriptId(script, chosen, err, save)) {
     if (result.reason == kReadOnly)
       err << "To save it, untick \"Read-only\" in the file's Properties and drop it here again.\n";
-    return false;
+    return RoleAnswer::NotSaved;
   }
   out << "Saved: the role is now " << chosen.role << ".\n";
-  return true;
+  return RoleAnswer::Saved;
 }
 
 }  // namespace
 
-bool offerRole(CompiledScript& script, std::istream& in, std::ostream& out, std::ostream& err,
-               const DialogueConsole& console) {
-  if (script.loadState() != LoadState::Loaded) return true;
+RoleAnswer offerRole(CompiledScript& script, std::istream& in, std::ostream& out, std::ostream& err,
+                     const DialogueConsole& console) {
+  if (script.loadState() != LoadState::Loaded) return RoleAnswer::NotOffered;
   const SettingEntries entries = settingEntries();
   const std::string_view role = scriptRole(script);
 
@@ -128,7 +121,7 @@ bool offerRole(CompiledScript& script, std::istream& in, std::ostream& out, std:
   if (!in.good()) console.resumeInput(in);
   if (number) return saveChosen(script, *entries[*number - 1], out, err, console);
   out << "The role was not changed.\n";
-  return true;
+  return RoleAnswer::Kept;
 }
 
 }  // namespace quorlc

@@ -15,8 +15,18 @@ struct DialogueConsole {
   // Makes `in` readable again after its input ended at a question, so that
   // the next question waits for an answer of its own.
   std::function<void(std::istream& in)> resumeInput = [](std::istream& in) { in.clear(); };
-  // How long a save runs before a line says that it is under way.
+  // How long a save runs before a line says that it is under way, and how
+  // often a dot then shows that it still is.
   std::chrono::milliseconds progressDelay{1000};
+  std::chrono::milliseconds progressTick{500};
+};
+
+// What became of the script's role in the dialogue.
+enum class RoleAnswer {
+  NotOffered,  // the script did not load whole
+  Kept,
+  Saved,
+  NotSaved,  // a role was chosen, and the save failed or is in doubt
 };
 
 // Asks the user at a console, after a script's report, whether it should
@@ -27,9 +37,8 @@ struct DialogueConsole {
 // option's error line on `err`, and advice for a read-only file. Enter alone
 // or the end of `in` changes nothing, and an input that ended is resumed for
 // the next question; any other answer asks again. A script that did not load
-// whole is not offered anything. False only when the chosen role was not
-// saved whole.
-bool offerRole(CompiledScript& script, std::istream& in, std::ostream& out, std::ostream& err,
+// whole is not offered anything.
+RoleAnswer offerRole(CompiledScript& script, std::istream& in, std::ostream& out, std::ostream& err,
                const DialogueConsole& console = {});
 
 }  // namespace quorlc

@@ -8,6 +8,8 @@
 
 #include "cli/known_id_save.h"
 #include "cli/option_hint.h"
+#include "cli/plain_sentence.h"
+#include "cli/several_files_hint.h"
 #include "cli/usage_text.h"
 #include "platform/platform_files.h"
 #include "report/json_report.h"
@@ -33,7 +35,23 @@ bool printListing(const CompiledScript& script, std::ostream& out, std::ostream&
 bool asksForHelp(const std::string& argument) { return argument == "--help" || argument == "-h" || argument == "/?"; }
 
 constexpr std::string_view kHelpHint = "hint: quorlc-script --help shows how to use it\n";
-constexpr std::string_view kHelpFirstHint = "hint: help is asked for in the first place: quorlc-script --help\n";
+constexpr std::string_view kHelpFirstHint = "hint: for help, run quorlc-script --help\n";
+
+// A first argument that names no file but looks meant as an option.
+void hintAtFirstArgument(const std::string& path, bool alone, std::ostream& err) {
+  if (pathExists(path)) return;
+  if (isOption(path)) {
+    err << "hint: the script's path comes first, then the options: quorlc-script FILE " << path << "\n";
+  } else if (alone && looksLikeHelpRequest(path)) {
+    err << kHelpHint;
+  } else if (path.starts_with('-')) {
+    if (const std::optional<std::string_view> meant = closeFirstOption(path)) {
+      err << "hint: did you mean " << *meant << "?";
+      if (isOption(*meant)) err << " The script's path comes first, then the options: quorlc-script FILE " << *meant;
+      err << "\n";
+    }
+  }
+}
 
 }  // namespace
 
@@ -53,16 +71,17 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
   CompiledScript script(path);
   if (args.size() == 1 && steps.loaded) steps.loaded(script);
-  if (script.loadState() != LoadState::Loaded) err << "warning: " << path << ": " << script.loadFailure() << "\n";
-  if (isOption(path) && !pathExists(path))
-    err << "hint: the script's path comes first, then the options: quorlc-script FILE " << path << "\n";
+  if (script.loadState() != LoadState::Loaded) err << "warning: " << path << ": " << loadWarning(script) << "\n";
+  hintAtFirstArgument(path, args.size() == 1, err);
   if (args.size() == 1) {
-    if (looksLikeHelpRequest(path) && !pathExists(path)) err << kHelpHint;
     printHeaderReport(script, out);
     return steps.reported && !steps.reported(script) ? 1 : 0;
   }
 
   int status = 0;
+  // Other files, as a shell's *.qcs passes them, and the options to run on each.
+  bool moreFiles = false;
+  std::vector<std::string_view> options;
   for (auto option = args.begin() + 1; option != args.end(); ++option) {
     // Both forms are empty exactly when the identity is not 16 bytes long.
     if (*option == "--id") {
@@ -79,12 +98,17 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       if (!saveKnownScriptId(script, *entry, err)) status = 1;
     } else {
       out << "parameter ignored: \"" << *option << "\"\n";
-      if (asksForHelp(*option))
+      if (pathExists(*option))
+        moreFiles = true;
+      else if (asksForHelp(*option))
         err << kHelpFirstHint;
       else if (const std::optional<std::string_view> meant = closeOption(*option))
         err << "hint: did you mean " << *meant << "?\n";
+      continue;
     }
+    options.push_back(*option);
   }
+  if (moreFiles && pathExists(path)) err << severalFilesHint(options);
   return status;
 }
 

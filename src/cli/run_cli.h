@@ -21,8 +21,9 @@ namespace quorlc {
 // options), or is reported as an ignored parameter.
 //
 // A script that did not load whole gets one warning line on `err` with the
-// reason, and changes nothing else. A setting option on such a script is
-// refused, a save that fails is reported, and a listing that stops at an
+// reason (led, for a file that holds no script, by the words the dropped-file
+// dialogue uses), and changes nothing else. A setting option on such a script
+// is refused with the load's reason, a save that fails is reported, and a listing that stops at an
 // instruction running past the code is reported after the listing that decoded;
 // each writes one line to `err`, lets the later arguments run and makes the
 // status 1, and no file is changed by a refusal or a failed save. Every other
@@ -30,10 +31,12 @@ namespace quorlc {
 //
 // Hints for likely mistakes go to `err` too, one line each, and change
 // neither `out` nor the status: after the bare run, after a first argument
-// that is an option and names no file, after a path alone that asks for help
-// the way other programs take it (/help, --Help, ...) and names no file, and
-// after each ignored parameter that is close to an option, and after a
-// --help, -h or /? that follows the path.
+// that names no file and is an option or starts with '-' and is close to one
+// (--help and --version too), after a path alone that asks for help the way
+// other programs take it (/help, --Help, ...) and names no file, after each
+// ignored parameter that is close to an option, after a --help, -h or /?
+// that follows the path, and once at the end when further arguments name
+// files, as a shell's *.qcs gives them: how to run the options on each.
 //
 // A run of a path alone takes `steps` for the dialogue after a drop.
 struct PathAloneSteps {

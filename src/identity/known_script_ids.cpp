@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <string>
+
+#include "text/close_name.h"
 
 namespace quorlc {
 
@@ -19,9 +22,20 @@ const KnownScriptId* findKnownScriptIdByBytes(std::string_view id) {
 }
 
 const KnownScriptId* findKnownScriptIdByRole(std::string_view role) {
+  const std::string key = typedNameKey(role);
   const auto found = std::find_if(kKnownScriptIds.begin(), kKnownScriptIds.end(),
-                                  [role](const KnownScriptId& entry) { return entry.role == role; });
+                                  [&key](const KnownScriptId& entry) { return typedNameKey(entry.role) == key; });
   return found == kKnownScriptIds.end() ? nullptr : &*found;
+}
+
+std::optional<std::string_view> closeKnownRole(std::string_view text) {
+  const std::string typed = typedNameKey(text);
+  ClosestName closest(typed);
+  for (const KnownScriptId& entry : kKnownScriptIds) closest.offer(entry.role);
+  // An option's name counts after its dashes, as on the command line.
+  for (const KnownScriptId& entry : kKnownScriptIds)
+    if (entry.option) closest.offer(*entry.option, entry.option->size() - entry.option->find_first_not_of('-'));
+  return closest.best();
 }
 
 std::string_view scriptRole(const CompiledScript& script) {

@@ -93,6 +93,42 @@ TEST(CFieldsAndRolesTest, AScriptWithoutABodyHasEmptyFields) {
   EXPECT_EQ(roleOf(script.get()), "");
 }
 
+// Roles as people type them: letter case and blanks do not matter, and a
+// misspelt one is answered with the closest name.
+TEST(CFieldsAndRolesTest, RoleNamesAsPeopleTypeThem) {
+  const auto script = openScript(kSamples + "harvester.qcs");
+  struct Case {
+    const char* given;
+    const char* role;     // after the call: the new one, or "harvester" when refused
+    const char* message;  // the whole message of a refusal
+  };
+  const Case cases[] = {
+      {"ai harvester", "AI harvester", ""},
+      {"AI  harvester", "AI harvester", ""},
+      {" AI Harvester ", "AI harvester", ""},
+      {"\tTANK,  HOLD   POSITION\n", "tank, hold position", ""},
+      {"ai tank", "AI tank", ""},
+      {"AI harvestr", "harvester", "unknown role \"AI harvestr\"; did you mean \"AI harvester\"?"},
+      {"  ai  harvestr ", "harvester", "unknown role \"  ai  harvestr \"; did you mean \"AI harvester\"?"},
+      {"tnak", "harvester", "unknown role \"tnak\"; did you mean \"tank\"?"},
+      {"tank hold position", "harvester", "unknown role \"tank hold position\"; did you mean \"tank, hold position\"?"},
+      {"--setaiharvestrid", "harvester", "unknown role \"--setaiharvestrid\"; did you mean \"--setaiharvesterid\"?"},
+      // Options are matched exactly, as on the command line.
+      {"--SETTANKID", "harvester", "unknown role \"--SETTANKID\"; did you mean \"--settankid\"?"},
+      {"AI pilot", "harvester", "unknown role \"AI pilot\""},
+      {"", "harvester", "unknown role \"\""},
+      {"   ", "harvester", "unknown role \"   \""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    ASSERT_EQ(quorlc_set_role(script.get(), "harvester"), QUORLC_OK);
+    const std::string message = c.message;
+    EXPECT_EQ(quorlc_set_role(script.get(), c.given), message.empty() ? QUORLC_OK : QUORLC_ERROR_ARGUMENT);
+    EXPECT_EQ(quorlc_last_error(), message);
+    EXPECT_EQ(roleOf(script.get()), c.role);
+  }
+}
+
 TEST(CFieldsAndRolesTest, RolesAreSetByTextOrOptionAndRead) {
   const auto script = openScript(kSamples + "harvester.qcs");
   EXPECT_EQ(roleOf(script.get()), "harvester");
@@ -105,7 +141,6 @@ TEST(CFieldsAndRolesTest, RolesAreSetByTextOrOptionAndRead) {
       {"AI harvester", QUORLC_OK, "AI harvester"},
       {"--settankholdposid", QUORLC_OK, "tank, hold position"},
       {"AI tank", QUORLC_OK, "AI tank"},  // known, though no option selects it
-      {"ai harvester", QUORLC_ERROR_ARGUMENT, "AI tank"},
       {"", QUORLC_ERROR_ARGUMENT, "AI tank"},
       {"unknown", QUORLC_ERROR_ARGUMENT, "AI tank"},
   };

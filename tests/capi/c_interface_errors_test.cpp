@@ -139,15 +139,14 @@ TEST(CInterfaceErrorsTest, AScriptThatDidNotLoadWholeIsNeitherChangedNorSaved) {
     ASSERT_EQ(quorlc_load_state_of(script.get()), c.state);
     const std::string hexBefore = quorlc_id_hex(script.get());
 
-    // The tool's refusal, which follows its warning with the load's reason;
-    // the C interface's ends with that reason instead.
+    // The tool's refusal and the C interface's, each with the load's reason.
     const std::string refusal = path + ": not a complete compiled script; identity not changed";
     // Read first: a getter empties the last error.
     const std::string reason = quorlc_load_failure(script.get(), nullptr);
     EXPECT_EQ(quorlc_set_known_id(script.get(), "--setharvesterid"), QUORLC_ERROR_REFUSED);
     EXPECT_EQ(quorlc_last_error(), refusal + ": " + reason);
     const std::string cliError = testing::runCliInProcess({path, "--setharvesterid"}).err;
-    EXPECT_NE(cliError.find("error: " + refusal + "\n"), std::string::npos) << cliError;
+    EXPECT_NE(cliError.find("error: " + refusal + ": " + reason + "\n"), std::string::npos) << cliError;
     EXPECT_EQ(quorlc_id_hex(script.get()), hexBefore);
 
     EXPECT_EQ(quorlc_save(script.get(), nullptr, 0), QUORLC_ERROR_REFUSED);

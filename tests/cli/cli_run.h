@@ -1,10 +1,12 @@
 #pragma once
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/run_cli.h"
+#include "support/script_fixture.h"
 
 namespace quorlc::testing {
 
@@ -25,5 +27,18 @@ inline CliRun runCliInProcess(const std::vector<std::string>& args) {
   run.err = err.str();
   return run;
 }
+
+// Makes a fresh folder the current one for the object's lifetime.
+class InFreshFolder {
+ public:
+  InFreshFolder() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
+  InFreshFolder(const InFreshFolder&) = delete;
+  InFreshFolder& operator=(const InFreshFolder&) = delete;
+  ~InFreshFolder() { std::filesystem::current_path(previous_); }
+
+ private:
+  TempDir dir_;
+  std::filesystem::path previous_;
+};
 
 }  // namespace quorlc::testing

@@ -22,7 +22,8 @@ TEST(ConsoleOutputTest, LineEndsAreBareLineFeedsOnBothStreams) {
   const testing::ToolRun run = testing::runTool({path, "--bogus", "--settankid"});
   EXPECT_EQ(run.out, "parameter ignored: \"--bogus\"\n");
   EXPECT_EQ(run.err, "warning: " + path + ": no body stream after the header\n"
-                    "error: " + path + ": not a complete compiled script; identity not changed\n");
+                    "error: " + path +
+                    ": not a complete compiled script; identity not changed: no body stream after the header\n");
 
   const testing::ToolRun report = testing::runTool({path});
   EXPECT_NE(report.out.find("\nName:       one\ntwo\r\nthree\nType:"), std::string::npos) << report.out;

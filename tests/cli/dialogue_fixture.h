@@ -4,6 +4,7 @@
 // a drop.
 
 #include <cstddef>
+#include <filesystem>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -29,6 +30,14 @@ inline const KnownScriptId& knownRole(std::string_view role) {
 }
 
 inline std::string harvesterFile() { return scriptWithRole(knownRole("harvester")); }
+
+// Takes away or gives back the right to write `path`: no write permission at
+// all on POSIX systems, the read-only attribute on Windows.
+inline void setWritable(const std::string& path, bool writable) {
+  using std::filesystem::perms;
+  std::filesystem::permissions(path, perms::owner_write | perms::group_write | perms::others_write,
+                               writable ? std::filesystem::perm_options::add : std::filesystem::perm_options::remove);
+}
 
 // What a console user types, in turns: each turn ends as Ctrl+Z and Enter
 // end a console's input, and the next turn can be read only once the stream

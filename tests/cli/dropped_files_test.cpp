@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -163,7 +164,7 @@ TEST(DroppedFilesTest, AFileThatDidNotLoadWholeIsNamedInAPlainSentenceFirst) {
   };
   const Case cases[] = {
       {"not a script", "not a script", "This is not a compiled QuorlC script.\n",
-       "no zlib stream at the start of the file"},
+       "this is not a compiled QuorlC script (no zlib stream at the start of the file)"},
       {"no such file", "", "The tool could not read this file.\n", "no such file"},
       {"the header alone", testing::compressed(testing::headerContent({})),
        "The file ends early: only its header could be read.\n", "no body stream after the header"},
@@ -190,6 +191,70 @@ TEST(DroppedFilesTest, AFileThatDidNotLoadWholeIsNamedInAPlainSentenceFirst) {
   const DroppedRun folder = dropFiles({dir.path().string()}, {});
   EXPECT_TRUE(folder.out.starts_with("The tool could not read this file.\nQuorlC\n")) << folder.out;
   EXPECT_EQ(folder.err, "warning: " + dir.path().string() + ": is a folder\n");
+}
+
+// After the last of several files, whose reports have scrolled away, the
+// window ends with one line per file: its name and what became of it.
+TEST(DroppedFilesTest, ASummaryAfterTheLastOfSeveralFiles) {
+  const std::string headerOnly = testing::compressed(testing::headerContent({}));
+  struct File {
+    std::string name;
+    std::string bytes;  // none: no file
+    bool readOnly;
+  };
+  struct Case {
+    const char* name;
+    std::vector<File> files;
+    std::vector<std::string> turns;
+    std::string summary;  // what ends the window
+    int status;
+  };
+  const Case cases[] = {
+      {"a role chosen, one kept, and no script",
+       {{"first.qcs", testing::harvesterFile(), false},
+        {"picked.qcs", testing::harvesterFile(), false},
+        {"notes.txt", "not a script", false}},
+       {"\n23\n"},
+       "\nWhat happened to each file:\n"
+       "  first.qcs   not changed\n"
+       "  picked.qcs  now AI harvester\n"
+       "  notes.txt   not a compiled QuorlC script\n",
+       0},
+      {"the ways a file can fail",
+       {{"gone.qcs", "", false}, {"cut.qcs", headerOnly, false}, {"locked.qcs", testing::harvesterFile(), true}},
+       {"15\n"},
+       "\nWhat happened to each file:\n"
+       "  gone.qcs    could not be read\n"
+       "  cut.qcs     damaged: not changed\n"
+       "  locked.qcs  not saved: see the error above\n",
+       1},
+      // A long name keeps the others' column from being pushed to the edge.
+      {"a long name",
+       {{std::string(40, 'n') + ".qcs", testing::harvesterFile(), false}, {"b.qcs", testing::harvesterFile(), false}},
+       {"\n\n"},
+       "\nWhat happened to each file:\n"
+       "  " + std::string(40, 'n') + ".qcs  not changed\n"
+       "  b.qcs" + std::string(29, ' ') + "not changed\n",
+       0},
+      // One file's result is still on the screen.
+      {"one file", {{"first.qcs", testing::harvesterFile(), false}}, {"\n"}, "The role was not changed.\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    std::vector<std::string> paths;
+    for (const File& file : c.files) {
+      paths.push_back(dir.file(file.name));
+      if (!file.bytes.empty()) testing::writeFile(paths.back(), file.bytes);
+      if (file.readOnly) testing::setWritable(paths.back(), false);
+    }
+    const DroppedRun run = dropFiles(paths, c.turns);
+    EXPECT_TRUE(run.out.ends_with(c.summary)) << run.out.substr(run.out.size() - std::min(run.out.size(), std::size_t{400}));
+    EXPECT_EQ(countOf(run.out, "What happened to each file:"), c.files.size() > 1 ? 1u : 0u);
+    EXPECT_EQ(run.status, c.status);
+    for (const std::string& path : paths)
+      if (std::filesystem::exists(path)) testing::setWritable(path, true);
+  }
 }
 
 TEST(DroppedFilesTest, AWindowOfItsOwn) {

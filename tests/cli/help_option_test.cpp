@@ -17,20 +17,8 @@
 namespace quorlc {
 namespace {
 
+using testing::InFreshFolder;
 using testing::runCliInProcess;
-
-// Makes a fresh folder the current one for the object's lifetime.
-class InFreshFolder {
- public:
-  InFreshFolder() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
-  InFreshFolder(const InFreshFolder&) = delete;
-  InFreshFolder& operator=(const InFreshFolder&) = delete;
-  ~InFreshFolder() { std::filesystem::current_path(previous_); }
-
- private:
-  testing::TempDir dir_;
-  std::filesystem::path previous_;
-};
 
 // The lines of the usage that describe `option`: those that start with it.
 int linesFor(const std::string& usage, const std::string& option) {
@@ -127,7 +115,7 @@ TEST(HelpOptionTest, FirstArgumentWithoutAFileOfThatName) {
 TEST(HelpOptionTest, HelpAfterTheFileSaysThatHelpComesFirst) {
   InFreshFolder folder;
   testing::writeFile("unit.qcs", testing::scriptFile({}, {}));
-  const std::string hint = "hint: help is asked for in the first place: quorlc-script --help\n";
+  const std::string hint = "hint: for help, run quorlc-script --help\n";
   struct Case {
     std::vector<std::string> args;
     std::string out;

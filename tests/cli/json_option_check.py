@@ -75,6 +75,19 @@ def header_variant(sample, name):
     return zlib.compress(new_header) + stream.unused_data
 
 
+# The reasons for a file that could not be read at all; any other reason of a
+# load that read nothing means the file holds no script, which the warning
+# line says in plain words first.
+UNREADABLE = ("no such file", "is a folder", "not a regular file")
+
+
+def shown_warning(fields):
+    warning = fields["warning"]
+    if fields["load_state"] != "not_loaded" or warning in UNREADABLE or warning.startswith("cannot be read"):
+        return warning
+    return f"this is not a compiled QuorlC script ({warning})"
+
+
 def damaged_variants(sample):
     middle = len(sample) // 2
     flipped = bytearray(sample)
@@ -147,7 +160,7 @@ class Checker:
         if report.stderr != run.stderr:
             self.fault(path, f"standard error differs: {report.stderr!r} {run.stderr!r}")
         warning = fields["warning"]
-        expected_err = b"" if warning is None else b"warning: " + raw + b": " + warning.encode() + b"\n"
+        expected_err = b"" if warning is None else b"warning: " + raw + b": " + shown_warning(fields).encode() + b"\n"
         if (fields["load_state"] == "loaded") != (warning is None) or run.stderr != expected_err:
             self.fault(path, f"warning {warning!r} against {fields['load_state']} and {run.stderr!r}")
 

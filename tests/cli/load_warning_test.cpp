@@ -60,9 +60,9 @@ TEST(LoadWarningTest, EachReasonOnceOnStandardErrorWithOutputUnchanged) {
       {"no file", [](const std::string&) {}, "no such file", false},
       {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }, "is a folder", false},
       {"text file", [](const std::string& path) { testing::writeFile(path, "not a script\n"); },
-       "no zlib stream at the start of the file", false},
+       "this is not a compiled QuorlC script (no zlib stream at the start of the file)", false},
       {"header cut before the identity", [](const std::string& path) { testing::writeFile(path, headerStream(20)); },
-       "the header ends before the identity", false},
+       "this is not a compiled QuorlC script (the header ends before the identity)", false},
       {"header alone", [](const std::string& path) { testing::writeFile(path, headerStream()); },
        "no body stream after the header", true},
       {"wrong magic", [&](const std::string& path) { testing::writeFile(path, testing::scriptFile({}, badMagic)); },
@@ -132,7 +132,8 @@ TEST(LoadWarningTest, RefusalOfASettingOptionFollowsTheWarning) {
   testing::writeFile(path, headerStream());
 
   const testing::CliRun run = runCliInProcess({path, "--settankid", "--id", "--setscoutid"});
-  const std::string refusal = "error: " + path + ": not a complete compiled script; identity not changed\n";
+  const std::string refusal =
+      "error: " + path + ": not a complete compiled script; identity not changed: no body stream after the header\n";
   EXPECT_EQ(run.err, "warning: " + path + ": no body stream after the header\n" + refusal + refusal);
   EXPECT_EQ(run.out, "eaeaeaea-2151-2151-0000-000000000000\n");
   EXPECT_EQ(run.exitStatus, 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/run_cli.h"
+#include "cli/several_files_hint.h"
 #include <quorlc/id_text.h>
 #include <quorlc/compiled_script.h>
 #include "support/script_fixture.h"
@@ -156,7 +157,8 @@ TEST(OptionsTest, ArgumentsThatAreNoOptionAreIgnoredOneByOne) {
             "hint: did you mean --id?\n"
             "hint: did you mean --id?\n"
             "hint: did you mean --settankid?\n"
-            "hint: did you mean --settankid?\n");
+            "hint: did you mean --settankid?\n" +
+                severalFilesHint({}));
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(testing::readFile(path), file);
 }
@@ -193,7 +195,7 @@ TEST(OptionsTest, RunCliWritesOnlyToTheStreamsItIsGiven) {
   EXPECT_EQ(runCli({path, "--id", "--settankid", "--bogus"}, out, err), 1);
   EXPECT_EQ(out.str(), kOddIdText + "\nparameter ignored: \"--bogus\"\n");
   EXPECT_EQ(err.str(), "warning: " + path + ": no body stream after the header\nerror: " + path +
-                          ": not a complete compiled script; identity not changed\n");
+                          ": not a complete compiled script; identity not changed: no body stream after the header\n");
 }
 
 }  // namespace

@@ -50,20 +50,23 @@ TEST(RefusedSaveTest, IncompleteScriptsKeepTheirFileAndIdentity) {
     const char* name;
     std::optional<std::string> file;  // none: no file at the path
     std::string hexBefore;            // what --hexid shows after the refusal
-    std::string reason;               // the warning's, before the refusals
+    std::string reason;               // the load's, which the warning and each refusal give
+    std::string warning;              // the warning's, where it words the reason otherwise
   };
   const Case cases[] = {
-      {"not loaded: no file", std::nullopt, "", "no such file"},
-      {"not loaded: text file", "not a script"s, "", "no zlib stream at the start of the file"},
+      {"not loaded: no file", std::nullopt, "", "no such file", ""},
+      {"not loaded: text file", "not a script"s, "", "no zlib stream at the start of the file",
+       "this is not a compiled QuorlC script (no zlib stream at the start of the file)"},
       {"not loaded: header cut short", testing::compressed(testing::headerContent(scout).substr(0, 12)), "",
-       "the header ends before the identity"},
+       "the header ends before the identity",
+       "this is not a compiled QuorlC script (the header ends before the identity)"},
       {"header only", testing::compressed(testing::headerContent(scout)), kScoutIdHex,
-       "no body stream after the header"},
+       "no body stream after the header", ""},
       {"body rejected: magic", testing::scriptFile(scout, badMagic), kScoutIdHex,
-       "the body's magic value is 00000000, expected 004f4351"},
+       "the body's magic value is 00000000, expected 004f4351", ""},
       {"body rejected: version", testing::scriptFile(scout, oldVersion), kScoutIdHex,
-       "the body's version is 1, expected 2"},
-      {"body rejected: cut short", cutShortFile, kScoutIdHex, "the body ends inside its function references"},
+       "the body's version is 1, expected 2", ""},
+      {"body rejected: cut short", cutShortFile, kScoutIdHex, "the body ends inside its function references", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -73,8 +76,10 @@ TEST(RefusedSaveTest, IncompleteScriptsKeepTheirFileAndIdentity) {
 
     const ToolRun run = runTool({path, "--settankid", "--hexid", "--setcivilid"});
     EXPECT_EQ(run.out, c.hexBefore.empty() ? "" : c.hexBefore + "\n");
-    const std::string refusal = "error: " + path + ": not a complete compiled script; identity not changed\n";
-    EXPECT_EQ(run.err, "warning: " + path + ": " + c.reason + "\n" + refusal + refusal);
+    const std::string refusal =
+        "error: " + path + ": not a complete compiled script; identity not changed: " + c.reason + "\n";
+    const std::string warning = c.warning.empty() ? c.reason : c.warning;
+    EXPECT_EQ(run.err, "warning: " + path + ": " + warning + "\n" + refusal + refusal);
     EXPECT_EQ(run.exitStatus, 1);
     if (c.file) {
       EXPECT_EQ(testing::readFile(path), *c.file);

@@ -23,6 +23,7 @@ namespace quorlc {
 namespace {
 
 using testing::harvesterFile;
+using testing::setWritable;
 
 // What the user sees before answering, for a script whose role is harvester.
 std::string harvesterQuestion(const std::string& name = "unit.qcs") {
@@ -44,13 +45,6 @@ std::string harvesterQuestion(const std::string& name = "unit.qcs") {
          "File: " + name + "\n"
          "Role: harvester\n"
          "Number, or Enter alone to keep the role: ";
-}
-
-// Read-only: no write permission at all on POSIX systems, the read-only attribute on Windows.
-void setWritable(const std::string& path, bool writable) {
-  using std::filesystem::perms;
-  std::filesystem::permissions(path, perms::owner_write | perms::group_write | perms::others_write,
-                               writable ? std::filesystem::perm_options::add : std::filesystem::perm_options::remove);
 }
 
 const std::string kAgain = "Type a number from 1 to 25, or press Enter alone: ";
@@ -97,7 +91,8 @@ TEST(RoleDialogueTest, AnswersAsTyped) {
     std::ostringstream out;
     std::ostringstream err;
 
-    EXPECT_TRUE(offerRole(script, in, out, err));
+    const bool saved = c.afterQuestion.find("Saved:") != std::string::npos;
+    EXPECT_EQ(offerRole(script, in, out, err), saved ? RoleAnswer::Saved : RoleAnswer::Kept);
     EXPECT_EQ(out.str(), harvesterQuestion() + c.afterQuestion);
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(scriptRole(CompiledScript(path)), c.roleAfter);
@@ -117,7 +112,7 @@ TEST(RoleDialogueTest, SavesExactlyAsTheOptionDoes) {
   std::istringstream in("22\n");
   std::ostringstream out;
   std::ostringstream err;
-  ASSERT_TRUE(offerRole(script, in, out, err));
+  ASSERT_EQ(offerRole(script, in, out, err), RoleAnswer::Saved);
   // The 22nd setting option, through the command line.
   std::ostringstream optionOut;
   std::ostringstream optionErr;
@@ -135,7 +130,7 @@ TEST(RoleDialogueTest, ASaveThatFailsGivesTheOptionsErrorLine) {
   std::ostringstream out;
   std::ostringstream err;
 
-  EXPECT_FALSE(offerRole(script, in, out, err));
+  EXPECT_EQ(offerRole(script, in, out, err), RoleAnswer::NotSaved);
   EXPECT_EQ(out.str(), harvesterQuestion());
   EXPECT_EQ(err.str(), "error: " + path + ": cannot save: file is read-only\n"
                        "To save it, untick \"Read-only\" in the file's Properties and drop it here again.\n");
@@ -166,8 +161,10 @@ TEST(RoleDialogueTest, ASaveLongerThanTheDelaySaysItIsWorking) {
     std::ostringstream err;
     DialogueConsole console;
     console.progressDelay = c.delay;
+    // No dot however slow the machine: the dots are SaveProgress's own tests'.
+    console.progressTick = 1h;
 
-    EXPECT_TRUE(offerRole(script, in, out, err, console));
+    EXPECT_EQ(offerRole(script, in, out, err, console), RoleAnswer::Saved);
     EXPECT_EQ(out.str(), harvesterQuestion() + c.progress + "Saved: the role is now tank.\n");
     EXPECT_EQ(err.str(), "");
   }
@@ -185,7 +182,7 @@ TEST(RoleDialogueTest, NothingIsOfferedForAScriptThatDidNotLoadWhole) {
   std::ostringstream out;
   std::ostringstream err;
 
-  EXPECT_TRUE(offerRole(script, in, out, err));
+  EXPECT_EQ(offerRole(script, in, out, err), RoleAnswer::NotOffered);
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(testing::readFile(path), headerOnly);
@@ -234,7 +231,8 @@ TEST(DroppedFilesTest, EachFileIsReportedAndOfferedInTurn) {
   EXPECT_EQ(scriptRole(CompiledScript(first)), "AI harvester");
   EXPECT_EQ(testing::readFile(damaged), "not a script");
   EXPECT_EQ(scriptRole(CompiledScript(last)), "harvester");
-  EXPECT_EQ(err.str(), "warning: " + damaged + ": no zlib stream at the start of the file\n");
+  EXPECT_EQ(err.str(),
+            "warning: " + damaged + ": this is not a compiled QuorlC script (no zlib stream at the start of the file)\n");
 
   const std::string text = out.str();
   const std::size_t firstReport = text.find("File:       " + first + "\n");
@@ -251,7 +249,12 @@ TEST(DroppedFilesTest, EachFileIsReportedAndOfferedInTurn) {
   EXPECT_LT(firstReport, firstSaved);
   EXPECT_LT(firstSaved, damagedReport);
   EXPECT_LT(damagedReport, lastReport);
-  EXPECT_TRUE(text.ends_with(harvesterQuestion("last.qcs") + kKept)) << text;
+  EXPECT_TRUE(text.ends_with(harvesterQuestion("last.qcs") + kKept +
+                             "\nWhat happened to each file:\n"
+                             "  first.qcs    now AI harvester\n"
+                             "  damaged.qcs  not a compiled QuorlC script\n"
+                             "  last.qcs     not changed\n"))
+      << text;
 }
 
 TEST(DroppedFilesTest, AFailedSaveMakesTheStatusOne) {

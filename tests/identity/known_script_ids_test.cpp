@@ -118,7 +118,14 @@ TEST(KnownScriptIdsTest, RolesAreTheGamesWordsOneEach) {
   EXPECT_EQ(scriptRole(scriptWithId(std::string(16, '\x7F'))), "unknown");
   EXPECT_EQ(scriptRole(scriptWithId(std::string(15, '\xEA'))), "");
   EXPECT_EQ(scriptRole(scriptWithId("")), "");
-  for (const char* text : {"", "Tank", "tank ", "unknown", "--settankid"}) {
+  // Roles as people type them: case and blanks aside, the text must be the role's.
+  for (const char* text : {"Tank", " tank ", "TANK\t", "tank,  hold\tposition"}) {
+    SCOPED_TRACE(text);
+    const KnownScriptId* entry = findKnownScriptIdByRole(text);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->role.substr(0, 4), "tank");
+  }
+  for (const char* text : {"", " ", "ta nk", "tanks", "unknown", "--settankid", "tank,hold position"}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(findKnownScriptIdByRole(text), nullptr);
   }

@@ -71,7 +71,7 @@ TEST(HeaderReportTest, ReportsEachLoadStateByteForByte) {
        {"0000a1ff", "", "unknown0", kTankIdText, "64", ""}},
       {"not loaded: no file", std::nullopt, {"00000000", "", "unknown0", "", "0", ""}, "no such file"},
       {"not loaded: text file", "just some text\n", {"00000000", "", "unknown0", "", "0", ""},
-       "no zlib stream at the start of the file"},
+       "this is not a compiled QuorlC script (no zlib stream at the start of the file)"},
       {"header only", testing::compressed(testing::headerContent(HeaderFields{})),
        {"39d0a1ff", "fixture", "tank", kTankIdText, "0", ""}, "no body stream after the header"},
       {"body rejected: magic", scriptFile(HeaderFields{}, badMagic),

@@ -99,7 +99,7 @@ TEST_F(WindowsSaveTest, FileHeldOpenByAnotherProgramBlocksTheSaveUnlessItAllowsD
   const Case cases[] = {
       {"shared with nobody: cannot even be read", 0,
        "warning: " + path_ + ": cannot be read: " + held + "error: " + path_ +
-           ": not a complete compiled script; identity not changed\n",
+           ": not a complete compiled script; identity not changed: cannot be read: " + held,
        false},
       {"shared for reading", FILE_SHARE_READ, "error: " + path_ + ": cannot save: " + held, false},
       {"shared for reading and writing", FILE_SHARE_READ | FILE_SHARE_WRITE, "error: " + path_ + ": cannot save: " + held,
