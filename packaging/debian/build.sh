@@ -17,22 +17,24 @@ installed=$work/installed
 mkdir -p "$work/debian"
 DESTDIR=$installed cmake --install "$build" --strip >/dev/null
 libdir=usr/$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
-# cmake --install --strip leaves static libraries as they are.
-strip --strip-debug "$installed/$libdir/libquorlc.a"
+# cmake --install --strip leaves static libraries as they are; strip them as
+# Debian's own tools do.
+strip --strip-debug --remove-section=.comment --remove-section=.note "$installed/$libdir/libquorlc.a"
 # Debian keeps the licence in copyright and wants manual pages compressed.
 rm "$installed/usr/share/doc/quorlc-script/LICENSE"
 gzip -9n "$installed"/usr/share/man/man1/*.1
 
-# package NAME PATH...: moves the installed PATHs into package NAME's tree.
+# package NAME PATH...: moves the installed PATHs into package NAME's tree,
+# debian/NAME, where dpkg-shlibdeps expects it.
 package() {
   local name=$1 path
   shift
   for path in "$@"; do
-    mkdir -p "$work/$name/$(dirname "$path")"
-    mv "$installed/$path" "$work/$name/$path"
+    mkdir -p "$work/debian/$name/$(dirname "$path")"
+    mv "$installed/$path" "$work/debian/$name/$path"
   done
 }
-package libquorlc1 "$libdir"/libquorlc.so.1 "$libdir"/libquorlc.so.1.*
+package libquorlc1 "$libdir"/libquorlc.so.1 "$libdir/libquorlc.so.$version"
 package libquorlc-dev usr/include "$libdir"/libquorlc.so "$libdir"/libquorlc.a "$libdir"/pkgconfig "$libdir"/cmake
 package quorlc-script usr/bin usr/share/man usr/share/quorlc-script usr/share/doc/quorlc-script
 left=$(find "$installed" -type f -o -type l)
@@ -56,20 +58,22 @@ cp "$root/packaging/debian/control" "$work/debian/control"
 
 # The library is found by the dynamic linker's cache, which dpkg's trigger
 # refreshes; shlibs tells other packages' dpkg-shlibdeps what it provides.
-mkdir -p "$work/libquorlc1/DEBIAN"
-printf 'activate-noawait ldconfig\n' >"$work/libquorlc1/DEBIAN/triggers"
-printf 'libquorlc 1 libquorlc1 (>= %s)\n' "$version" >"$work/libquorlc1/DEBIAN/shlibs"
+mkdir -p "$work"/debian/{libquorlc1,libquorlc-dev,quorlc-script}/DEBIAN
+printf 'activate-noawait ldconfig\n' >"$work/debian/libquorlc1/DEBIAN/triggers"
+printf 'libquorlc 1 libquorlc1 (>= %s)\n' "$version" >"$work/debian/libquorlc1/DEBIAN/shlibs"
 
 cd "$work"
 # What the binaries need, from dpkg-shlibdeps; the -dev package needs only
-# what its control stanza says.
-dpkg-shlibdeps -Tdebian/libquorlc1.substvars libquorlc1/"$libdir"/libquorlc.so.1.*
-dpkg-shlibdeps -Tdebian/quorlc-script.substvars quorlc-script/usr/bin/quorlc-script
+# what its control stanza says. (It reads this system's libpthread.so.0,
+# which glibc 2.34 emptied, so it calls that need useless; glibc 2.31's
+# libpthread holds the functions.)
+dpkg-shlibdeps -Tdebian/libquorlc1.substvars "debian/libquorlc1/$libdir/libquorlc.so.$version"
+dpkg-shlibdeps -Tdebian/quorlc-script.substvars debian/quorlc-script/usr/bin/quorlc-script
 touch debian/libquorlc-dev.substvars
 for name in libquorlc1 libquorlc-dev quorlc-script; do
-  tree=$work/$name
+  tree=$work/debian/$name
   doc=$tree/usr/share/doc/$name
-  mkdir -p "$doc" "$tree/DEBIAN"
+  mkdir -p "$doc"
   cp debian/copyright "$doc/"
   gzip -9nc debian/changelog >"$doc/changelog.gz"
   dpkg-gencontrol -p"$name" -P"$tree" -T"debian/$name.substvars" -f"$work/files"
