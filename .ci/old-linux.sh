@@ -30,6 +30,7 @@ cp .ci/packages/reroll.py .ci/packages/reroll.c .ci/packages/in-debian-11.sh "$w
 
 # Inside the namespace: /proc mounted, the test run from its folder in the
 # root, /proc unmounted whatever the test returned.
+# shellcheck disable=SC2016 # the inner shell expands them
 unshare --mount --propagation private -- /bin/sh -c '
   mount -t proc proc "$1/proc" || exit 1
   chroot "$1" /bin/sh -c "cd \"$2\" && exec /bin/sh in-debian-11.sh"

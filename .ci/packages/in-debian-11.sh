@@ -32,6 +32,7 @@ venv/bin/python reroll.py harvester.qcs python.qcs
 same python.qcs "the wheel"
 
 echo "The NuGet package's linux-x64 library, from a C program built with $(gcc-10 --version | head -n 1):"
+# shellcheck disable=SC2016 # $ORIGIN is the dynamic linker's
 gcc-10 -Wall -Wextra -Werror -I tarball/include -o reroll reroll.c nupkg/libquorlc.so.1 -Wl,-rpath,'$ORIGIN/nupkg'
 ./reroll harvester.qcs c.qcs
 same c.qcs "the NuGet package's library"
