@@ -4,10 +4,11 @@
 # fresh place, with no quorlc library installed and no LD_LIBRARY_PATH, and
 # re-roles a sample: the Linux wheel in a new venv of Debian's Python, the
 # NuGet package's assembly and runtimes/ in an app folder under Mono, the npm
-# tarball in a new folder, the Debian package with dpkg. Each saved file must
-# equal the tool's own save. The Debian package also gets its manual page,
-# pkg-config and a C program built against it, and must leave nothing behind
-# when removed. The Windows DLLs of the wheels and of the NuGet package must
+# tarball in a new folder, the Debian packages with dpkg. Each saved file must
+# equal the tool's own save. The Debian packages are installed and removed
+# each alone and the three together, with the manual page, pkg-config and a C
+# program built against them, and must leave nothing behind when removed.
+# The Linux packages then run in a Debian 11 root (.ci/old-linux.sh). The Windows DLLs of the wheels and of the NuGet package must
 # export only the C interface, and the 64-bit one load under wine64.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +22,7 @@ command -v mcs >/dev/null || packages+=(mono-mcs)
 command -v mono >/dev/null || packages+=(mono-runtime)
 command -v man >/dev/null || packages+=(man-db)
 command -v pkg-config >/dev/null || packages+=(pkg-config)
+command -v unzip >/dev/null || packages+=(unzip)
 command -v x86_64-w64-mingw32-gcc-posix >/dev/null || packages+=(gcc-mingw-w64-x86-64-posix)
 [ -x "$wine" ] || packages+=(wine64)
 if [ ${#packages[@]} -gt 0 ]; then
@@ -34,8 +36,9 @@ bash .ci/js-loaders.sh  # the npm package through require() and in a browser bun
 dist=$root/dist
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/default/CMakeCache.txt)
 unset LD_LIBRARY_PATH QUORLC_LIBRARY
-if ldconfig -p | grep -q libquorlc || dpkg -s quorlc-script >/dev/null 2>&1; then
-  echo "packages: a quorlc library is installed on this system; remove it (dpkg -r quorlc-script) to test the packages alone" >&2
+if ldconfig -p | grep -q libquorlc ||
+  dpkg-query -W -f '${Status}\n' quorlc-script libquorlc1 libquorlc-dev 2>/dev/null | grep -qv ' not-installed$'; then
+  echo "packages: a quorlc package is installed on this system; remove it (dpkg -r quorlc-script libquorlc-dev libquorlc1) to test the packages alone" >&2
   exit 1
 fi
 
@@ -81,30 +84,54 @@ cp .ci/packages/reroll.mjs "$work/js/"
   node reroll.mjs "$root/samples/harvester.qcs" ../js.qcs)
 same "$work/js.qcs" JavaScript
 
-deb=$dist/quorlc-script_${version}_amd64.deb
-echo "Debian package $(basename "$deb"):"
-dpkg -i "$deb" >/dev/null
-dpkg -L quorlc-script | sort >"$work/deb-files"
-trap 'dpkg -r quorlc-script >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+debs=(libquorlc1 libquorlc-dev quorlc-script)
+deb() { echo "$dist/${1}_${version}_amd64.deb"; }
+# removed PACKAGES...: dpkg -r them, then none of the files they installed may
+# be left, nor the library in the linker's cache.
+removed() {
+  dpkg -L "$@" | sort -u >"$work/deb-files"
+  dpkg -r "$@" >/dev/null
+  local left
+  left=$(while read -r file; do [ -d "$file" ] || [ ! -e "$file" ] || echo "$file"; done <"$work/deb-files")
+  if [ -n "$left" ] || ldconfig -p | grep -q libquorlc; then
+    echo "packages: dpkg -r $* left $left" >&2
+    status=1
+  else
+    echo "  dpkg -r $*: none of its $(wc -l <"$work/deb-files") paths left"
+  fi
+}
+echo "Debian packages ${debs[*]}, each alone:"
+trap 'dpkg -r "${debs[@]}" >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+dpkg -i "$(deb quorlc-script)" >/dev/null
 cp samples/harvester.qcs "$work/deb.qcs"
 quorlc-script "$work/deb.qcs" --setaiharvesterid >/dev/null
 same "$work/deb.qcs" "the installed quorlc-script"
 echo "  man -w quorlc-script: $(man -w quorlc-script)"
 man -P cat quorlc-script 2>/dev/null | grep -q quorlc-script || { echo "packages: man quorlc-script shows no page" >&2; status=1; }
+removed quorlc-script
+dpkg -i "$(deb libquorlc1)" >/dev/null
+echo "  ldconfig -p: $(ldconfig -p | grep -o 'libquorlc.so.1 .*')"
+removed libquorlc1
+# Its dependency on the library is declared: dpkg leaves it unconfigured.
+if dpkg -i "$(deb libquorlc-dev)" >/dev/null 2>&1; then
+  echo "packages: libquorlc-dev installed without libquorlc1" >&2
+  status=1
+else
+  echo "  dpkg -i libquorlc-dev alone: refused, $(dpkg-query -W -f '${db:Status-Abbrev}' libquorlc-dev)(not configured)"
+fi
+dpkg -r libquorlc-dev >/dev/null
+
+echo "The three together:"
+dpkg -i "$(deb libquorlc1)" "$(deb libquorlc-dev)" "$(deb quorlc-script)" >/dev/null
 echo "  pkg-config --libs quorlc: $(pkg-config --libs quorlc)"
 # shellcheck disable=SC2046 # pkg-config's flags are separate words
 cc -Wall -Wextra -Werror -o "$work/reroll" .ci/packages/reroll.c $(pkg-config --cflags --libs quorlc)
 (cd "$work" && ./reroll "$root/samples/harvester.qcs" c.qcs)
 same "$work/c.qcs" "a C program built with pkg-config"
-dpkg -r quorlc-script >/dev/null
-left=$(while read -r file; do [ -d "$file" ] || [ ! -e "$file" ] || echo "$file"; done <"$work/deb-files")
-if [ -n "$left" ] || ldconfig -p | grep -q libquorlc; then
-  echo "packages: dpkg -r quorlc-script left $left" >&2
-  status=1
-else
-  echo "  dpkg -r quorlc-script: none of its $(wc -l <"$work/deb-files") paths left"
-fi
+removed "${debs[@]}"
 trap 'rm -rf "$work"' EXIT
+
+bash .ci/old-linux.sh || status=1
 
 echo "Windows DLLs of the wheels and of the NuGet package:"
 for wheel in win_amd64 win32; do

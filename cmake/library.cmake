@@ -35,7 +35,7 @@ function(quorlc_public_library target export_name)
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
     $<BUILD_INTERFACE:${QUORLC_GENERATED_INCLUDE_DIR}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-  target_link_libraries(${target} PRIVATE ZLIB::ZLIB)
+  target_link_libraries(${target} PRIVATE ${QUORLC_SYSTEM_LIBRARIES})
 endfunction()
 
 add_library(quorlc_library STATIC $<TARGET_OBJECTS:quorlc>)
@@ -87,7 +87,7 @@ if(QUORLC_SHARED_SUPPORTED AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT QUORLC
       LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/standalone
       VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
       LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/exports.map)
-    target_link_libraries(quorlc_shared_standalone PRIVATE ${QUORLC_ZLIB_STATIC})
+    target_link_libraries(quorlc_shared_standalone PRIVATE ${QUORLC_ZLIB_STATIC} $<TARGET_NAME_IF_EXISTS:Threads::Threads>)
     target_link_options(quorlc_shared_standalone PRIVATE -static-libstdc++ -static-libgcc
       -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map)
   endif()

@@ -1,0 +1,39 @@
+#!/bin/sh
+# Runs inside the Debian 11 root (.ci/old-linux.sh), in a folder that holds
+# the unpacked tarball (tarball/), the manylinux wheel, the NuGet package's
+# Linux library (nupkg/libquorlc.so.1), the sample harvester.qcs, the tool's
+# own save of it (expected.qcs), reroll.py and reroll.c. Each package
+# re-roles the sample as its users would; each saved file must equal the
+# tool's save.
+set -eu
+status=0
+# same SAVED WHAT
+same() {
+  if cmp expected.qcs "$1"; then
+    echo "  $2: the saved file equals the tool's save"
+  else
+    echo "old-linux: $2 saved a file that differs from the tool's save" >&2
+    status=1
+  fi
+}
+
+echo "Debian $(cat /etc/debian_version), $(ldd --version | head -n 1)"
+
+echo "The tarball's tool:"
+cp harvester.qcs tool.qcs
+tarball/bin/quorlc-script --version | sed 's/^/  /'
+tarball/bin/quorlc-script tool.qcs --setaiharvesterid --role | sed 's/^/  /'
+same tool.qcs "the tarball's quorlc-script"
+
+echo "The wheel $(ls quorlc-*.whl), in a venv of Python $(python3 -c 'import platform; print(platform.python_version())'):"
+python3 -m venv venv
+venv/bin/pip install --quiet --no-index --disable-pip-version-check quorlc-*.whl
+venv/bin/python reroll.py harvester.qcs python.qcs
+same python.qcs "the wheel"
+
+echo "The NuGet package's linux-x64 library, from a C program built with $(gcc-10 --version | head -n 1):"
+# shellcheck disable=SC2016 # $ORIGIN is the dynamic linker's
+gcc-10 -Wall -Wextra -Werror -I tarball/include -o reroll reroll.c nupkg/libquorlc.so.1 -Wl,-rpath,'$ORIGIN/nupkg'
+./reroll harvester.qcs c.qcs
+same c.qcs "the NuGet package's library"
+exit $status
