@@ -147,6 +147,9 @@ function makeRow(entry) {
     return cell;
   });
   row.append(...entry.cells);
+  // The row pressed is the list's before the list takes focus, which would
+  // otherwise bring the row chosen before into view under the pointer.
+  row.addEventListener('mousedown', () => moveTo(entry, false));
   row.addEventListener('click', () => {
     moveTo(entry, false);
     open(entry);
@@ -184,7 +187,7 @@ function matches(entry) {
 function open(entry, byKeyboard = false) {
   const narrow = window.matchMedia(kNarrow).matches;
   if (narrow && !document.body.classList.contains('details-open')) {
-    listPlace = { window: window.scrollY, list: $('files').scrollTop };
+    listPlace = { window: window.scrollY, entry, top: offsetInList(entry) };
     document.body.classList.add('details-open');
   }
   reveal = { focus: byKeyboard && narrow };
@@ -193,8 +196,14 @@ function open(entry, byKeyboard = false) {
 
 // The width under which the details take the screen (as in the styles).
 const kNarrow = '(max-width: 60rem)';
-// Where the list was when the details took its place.
+// Where the list was when the details took its place: the window's scroll,
+// and the row opened with its place in the list's view. Rows not yet laid
+// out have an estimated height, so the row, not the list's scroll, is kept.
 let listPlace = null;
+
+function offsetInList(entry) {
+  return entry.row.getBoundingClientRect().top - $('files').getBoundingClientRect().top;
+}
 // What to bring into view once the chosen script's details are shown.
 let reveal = null;
 
@@ -202,9 +211,10 @@ function backToList() {
   document.body.classList.remove('details-open');
   if (listPlace) {
     window.scrollTo(0, listPlace.window);
-    $('files').scrollTop = listPlace.list;
+    if (listPlace.entry.row.isConnected) $('files').scrollTop += offsetInList(listPlace.entry) - listPlace.top;
+    listPlace = null;
   }
-  $('files').focus();
+  $('files').focus({ preventScroll: true });
 }
 
 function select(entry) {
