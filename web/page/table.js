@@ -8,10 +8,11 @@
 // Names in natural order: unit_101 before unit_1001.
 const naturalOrder = new Intl.Collator('en', { numeric: true, sensitivity: 'base' });
 
-// The entries in the order shown, the sort that gives it, the filter, and
-// the row the arrow keys are on.
+// The entries in the order shown, the sort that gives it (none: files in the
+// order they were chosen; a folder by name), the filter, and the row the
+// arrow keys are on.
 let order = [];
-let sortBy = 'name';
+let sortBy = null;
 let filterText = '';
 let active = null;
 
@@ -71,6 +72,7 @@ function saveText(entry) {
 function clearTable() {
   order = [];
   active = null;
+  showSort(folder.reading ? 'name' : null);
   const list = $('files');
   list.replaceChildren();
   list.removeAttribute('aria-activedescendant');
@@ -119,7 +121,7 @@ function addRows(added) {
   for (const entry of added) {
     makeRow(entry);
     let at = order.length;
-    if (at > 0 && compare(order[at - 1], entry) > 0) {
+    if (compare && at > 0 && compare(order[at - 1], entry) > 0) {
       let low = 0;
       while (low < at) {
         const middle = (low + at) >> 1;
@@ -321,13 +323,17 @@ function onListFocus() {
 }
 
 function sortRows(by) {
-  sortBy = by;
+  showSort(by);
   order.sort(sorts[by]);
   $('files').append(...order.map((entry) => entry.row));
+  if (active) active.row.scrollIntoView({ block: 'nearest' });
+}
+
+function showSort(by) {
+  sortBy = by;
   for (const [name, button] of [['name', $('sort-name')], ['role', $('sort-role')]]) {
     button.setAttribute('aria-pressed', String(name === by));
   }
-  if (active) active.row.scrollIntoView({ block: 'nearest' });
 }
 
 function filterRows(text) {

@@ -120,7 +120,7 @@ function faults(page) {
 
 // A scripts folder as a modder has one: scripts in subfolders, one of them
 // 120 characters down, other files.
-const longPath = 'ArcticFront/scripts/air/variants/v1/arctic_long_range_heavy_transport_helicopter_escort_wing_patrol_v1.qcs';
+const longPath = 'ArcticFront/scripts/air/variants/v1/arctic_long_range_heavy_transport_helicopter_escort_wing_night_patrol_fast_v1234.qcs';
 const folder = {
   [`mods/${longPath}`]: readFileSync(join(samplesDir, 'ai_transporter.qcs')),
   'mods/tank.qcs': readFileSync(join(samplesDir, 'tank.qcs')),
