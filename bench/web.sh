@@ -3,7 +3,10 @@
 # quorlc-inspector.html to its header report showing, against the whole
 # process of the release tool on the same file, run by run; and the memory
 # the browser takes above what it held while it saves the listing of 64 MiB
-# of code, both ways the page saves it. Builds the page (web preset), the
+# of code, both ways the page saves it; and the time from "Open folder…" to
+# the first and the last row for folders of 300, 2,000 and 10,000 scripts,
+# after a baseline page's when QUORLC_BASELINE_PAGE names one (for instance
+# one built from an earlier commit). Builds the page (web preset), the
 # release tool and the fixtures first.
 # Not part of CI: its figures depend on the machine.
 #
@@ -28,3 +31,5 @@ fi
 
 node bench/web_report_time.mjs "${1:-5}" "$build/quorlc-script" "$fixtures/code-64m.script" "$fixtures/code-4m.script"
 node bench/web_listing_memory.mjs build/web/quorlc-inspector.html "$build/quorlc-script" "$fixtures/code-64m.script"
+node bench/web_folder.mjs "$build/quorlc-script" "$fixtures/realistic.script" \
+  ${QUORLC_BASELINE_PAGE:+"$QUORLC_BASELINE_PAGE"} build/web/quorlc-inspector.html

@@ -13,7 +13,9 @@ function plainSentence(entry) {
   if (entry.state === 'failed') return 'The page could not read this file.';
   if (!info || info.loaded) return '';
   if (info.state === 'not loaded') return 'This is not a compiled QuorlC script.';
-  if (info.state === 'header only') return 'The file ends early: only its header could be read.';
+  // The library finds no body stream after the header: the file may be cut
+  // short or its body damaged, and the page cannot tell which.
+  if (info.state === 'header only') return 'No body was found after the script\'s header: the file is damaged or cut short. Only its header could be read.';
   return 'The script\'s body is damaged or of another version: only its header could be read.';
 }
 
@@ -31,11 +33,14 @@ function renderStatus() {
   $('details-status').textContent = entry.progress && entry !== progressEntry() ? `${progressText(entry)} …` : '';
 }
 
-// How Save keeps the file, said before it is pressed.
+// How Save keeps the file, said before it is pressed, or why there is no
+// role to pick.
 function saveWayText(entry) {
+  const info = entry.state === 'done' ? entry.info : null;
+  if (info && !info.loaded) return 'No other role can be picked: the page saves a script only when it loaded whole.';
   if (inPlace(entry)) return `Save writes over ${entry.path} where it is, then reads it back to check it.`;
   if (canWriteInPlace) {
-    return 'Save downloads a new copy: the page cannot write back to a file chosen with the file button.'
+    return 'Save downloads a new copy: the page cannot write back to this file.'
       + ' To save over it where it is, open it with "Open files…" or drop it here.';
   }
   return 'Save downloads a new copy: this browser cannot write to your files.';
@@ -52,8 +57,8 @@ function renderDetails() {
   renderStatus();
   $('plain').textContent = plainSentence(entry);
   $('report').replaceChildren(...reportLines(info ? info.report : ''));
-  $('warning').textContent = info && !info.loaded && !info.headerOnly ? `warning: ${entry.file.name}: ${info.failure}` : '';
-  $('failure').textContent = entry.state === 'failed' ? `error: ${entry.file.name}: ${entry.reason}` : '';
+  $('warning').textContent = info && !info.loaded && !info.headerOnly ? `warning: ${entry.name}: ${info.failure}` : '';
+  $('failure').textContent = entry.state === 'failed' ? `error: ${entry.name}: ${entry.reason}` : '';
   $('limit').hidden = !(entry.state === 'failed' && entry.reason === 'out of memory');
   $('role-name').textContent = info ? info.role || '(none)' : '';
   $('id').textContent = info ? info.idText || '(none)' : '';
@@ -62,11 +67,13 @@ function renderDetails() {
   // A live region: written only when it changes, or it is read out again.
   if ($('save-status').textContent !== entry.saveStatus) $('save-status').textContent = entry.saveStatus;
   details.dataset.state = entry.state === 'failed' ? 'failed' : entry.state === 'done' ? 'complete' : 'loading';
-  details.dataset.info = info ? 'some' : 'none';
+  // A file that is no script has no header to report and no role to pick.
+  details.dataset.info = info && info.state !== 'not loaded' ? 'some' : 'none';
   if (info && info.loaded) details.dataset.loaded = '';
   else delete details.dataset.loaded;
   renderRoles();
   renderListing();
+  revealDetails();
 }
 
 // The report's lines, a rule (a line of one repeated mark) kept on one line

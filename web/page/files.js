@@ -23,18 +23,20 @@ async function sourceOfHandle(handle, path = handle.name) {
   return source(await handle.getFile(), handle, path);
 }
 
-// Every file under `folder`, its subfolders' included, in name order.
-async function filesUnder(folder, prefix = '') {
+// Every file under `folder`, its subfolders' included, in natural name order
+// (see table.js), as handles: reading them is the loader's. `found` hears
+// how many there are so far.
+async function filesUnder(folder, found, prefix = '', list = []) {
   const children = [];
   for await (const child of folder.values()) children.push(child);
-  children.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
-  const found = [];
+  children.sort((a, b) => naturalOrder.compare(a.name, b.name));
   for (const child of children) {
     const path = `${prefix}${child.name}`;
-    if (child.kind === 'directory') found.push(...await filesUnder(child, `${path}/`));
-    else found.push(await sourceOfHandle(child, path));
+    if (child.kind === 'directory') await filesUnder(child, found, `${path}/`, list);
+    else list.push({ file: null, handle: child, path });
   }
-  return found;
+  found(list.length);
+  return list;
 }
 
 // The handles a picker or a drop gives, files and folders: a folder shows
@@ -46,22 +48,29 @@ async function openHandles(handles) {
     chooseFiles(await Promise.all(handles.map((handle) => sourceOfHandle(handle))));
     return;
   }
-  const found = [];
-  for (const handle of handles) {
-    if (handle.kind === 'directory') found.push(...await filesUnder(handle, folders.length > 1 ? `${handle.name}/` : ''));
-    else found.push(await sourceOfHandle(handle));
-  }
-  await chooseFolder(folders.length === 1 ? folders[0].name : '', found);
+  await chooseFolder(folders.length === 1 ? folders[0].name : '', async (found) => {
+    const list = [];
+    for (const handle of handles) {
+      if (handle.kind === 'directory') await filesUnder(handle, found, folders.length > 1 ? `${handle.name}/` : '', list);
+      else list.push({ file: null, handle, path: handle.name });
+    }
+    return list;
+  });
 }
 
-// A picker the modder closed without choosing is no failure; any other is
-// said on the page.
+// A picker that ended without a choice: closed, or (the same to the page)
+// refused the permission it asks for a folder.
+const kNothingOpened = 'Nothing was opened: the picker was closed, or the browser was not allowed to open what was'
+  + ' chosen (a folder opens only after you answer "Allow" when the browser asks).';
+
+// A picker that ended without a choice, or any other failure, is said on the page.
 async function pick(picker) {
   let chosen;
+  showNotice('');
   try {
     chosen = await picker();
   } catch (error) {
-    if (error.name !== 'AbortError') showNotice(`The browser did not open the files: ${error.message}`);
+    showNotice(error.name === 'AbortError' ? kNothingOpened : `The browser did not open the files: ${error.message}`);
     return;
   }
   await openHandlesOrSay([].concat(chosen));
@@ -94,18 +103,6 @@ function openDrop(transfer) {
     if (found.every(Boolean)) openHandlesOrSay(found);
     else chooseFiles(files.map((file) => source(file)));
   }, () => chooseFiles(files.map((file) => source(file))));
-}
-
-// The file as it is on disk now: a new File when it changed since `entry`
-// read it, the same when not, null when it can no longer be read.
-async function fileNow(entry) {
-  if (!entry.handle) return entry.file;
-  try {
-    const now = await entry.handle.getFile();
-    return now.size === entry.file.size && now.lastModified === entry.file.lastModified ? entry.file : now;
-  } catch {
-    return null;
-  }
 }
 
 // Whether the page may write the file: asked for when not yet granted, which

@@ -4,6 +4,8 @@
 
 // Files from this size up show how far reading has got.
 const kProgressFrom = 2 * 1024 * 1024;
+// Files of a folder whose first bytes the loader reads in one request.
+const kHeadBatch = 64;
 // Files whose name says they are scripts: listed from a folder even when they
 // do not load, with the reason.
 const kScriptExtension = /\.qcs$/i;
@@ -13,82 +15,157 @@ const utf8 = new TextDecoder();
 
 // ---- files and their state ----------------------------------------------------
 
-// One entry per chosen file: where it came from (see files.js) and what the
-// loader has said about it so far.
+// One entry per script shown: where it came from (see files.js), what its
+// first bytes said (`head`, for a folder's table) and what the loader has
+// said about the whole file so far (`info`). Only this file changes which
+// entries there are; table.js orders and shows them.
 let entries = [];
 let selected = null;
-// The folder the files came from ('' for files), and how many of its files
-// are not scripts.
-let folder = { name: '', others: 0 };
+// The folder the files came from ('' for files): how many of its files are
+// not scripts, how many there are and how many have been read so far.
+let folder = { name: '', others: 0, total: 0, read: 0, reading: false };
+// Counts the choices, so that work for an earlier one stops once it wakes.
+let choice = 0;
 // Loads and saves scripts; the other keeps the listing in view.
 let loader = null;
 let lister = null;
 // The roles that a setting option selects ({ role, option }), from the library.
 let roles = [];
 
-// A new choice replaces the files shown, and the work on the old ones stops.
-function chooseFiles(sources, from = { name: '', others: 0 }) {
+function newEntry({ file = null, handle = null, path }) {
+  return {
+    file, handle, path, name: path.slice(path.lastIndexOf('/') + 1), head: null, state: 'waiting', info: null,
+    digest: '', reason: '', progress: null, saveStatus: '',
+  };
+}
+
+// A new choice empties the page at once, and the work on the old one stops.
+function startChoice(from) {
+  choice += 1;
   loader.cancelAll();
   closeListing();
   showNotice('');
-  folder = from;
-  entries = sources.map(({ file, handle, path }) => ({
-    file, handle, path, state: 'waiting', info: null, reason: '', progress: null, saveStatus: '',
-  }));
+  folder = { name: '', others: 0, total: 0, read: 0, reading: false, ...from };
+  entries = [];
+  selected = null;
+  progressing = null;
+  clearTable();
+  renderDetails();
+  renderProgress();
+  return choice;
+}
+
+// Files chosen one by one are few: each is listed and loaded whole, the
+// first shown.
+function chooseFiles(sources) {
+  startChoice({});
+  entries = sources.map((found) => newEntry(found));
   selected = entries[0] || null;
-  renderTable();
+  addRows(entries);
   renderDetails();
   for (const entry of entries) inspect(entry);
 }
 
-// A folder lists the files in which the library finds a script's header, and
-// those named as scripts; the others are only counted. The library looks at
-// each file's first bytes only.
-async function chooseFolder(name, sources) {
-  loader.cancelAll();
-  closeListing();
-  const scripts = [];
-  let looked = 0;
-  const lookedText = () => `Looking for scripts in ${name || 'the folder'}: ${looked} of ${sources.length} files …`;
-  showProgress(lookedText(), looked, sources.length);
-  for (const candidate of sources) {
-    let script = false;
-    const reply = await loader.request({ kind: 'probe', file: candidate.file }, (message) => {
-      if (message.kind === 'probed') script = message.script;
+// A folder, as soon as it is chosen: the table empties, then fills as the
+// files under it are found and their first bytes read, a batch at a time.
+// It lists the files in which the library finds a script's header, and those
+// named as scripts; the others are only counted. The rest of a file is read
+// when it is opened.
+async function chooseFolder(name, find) {
+  const token = startChoice({ name, reading: true });
+  renderTable();
+  const sources = await find((found) => {
+    if (token === choice) showProgress(`Looking for scripts in ${name || 'the folder'}: ${count(found)} files so far …`);
+  });
+  if (token !== choice) return;
+  folder.total = sources.length;
+  renderProgress();
+  // Two batches at a time, so that the loader reads the next while the page
+  // shows the last; a file opened meanwhile waits for one batch at most.
+  const readBatch = (start) => {
+    const batch = sources.slice(start, start + kHeadBatch);
+    let results = null;
+    const reply = loader.request({ kind: 'heads', items: batch.map(({ file, handle }) => ({ file, handle })) },
+      (message) => {
+        if (message.kind === 'heads') results = message.results;
+      });
+    return reply.then((last) => ({ batch, reply: last, results }));
+  };
+  let next = readBatch(0);
+  for (let start = 0; start < sources.length; start += kHeadBatch) {
+    const { batch, reply, results } = await next;
+    if (reply.kind === 'cancelled' || token !== choice) return;
+    if (start + kHeadBatch < sources.length) next = readBatch(start + kHeadBatch);
+    const added = [];
+    batch.forEach((found, index) => {
+      const { file, head, reason, gone } = results ? results[index] : { reason: reply.reason };
+      // A file that cannot be read is listed, to say so.
+      if (!reason && head.state === 'not loaded' && !kScriptExtension.test(found.path)) {
+        folder.others += 1;
+        return;
+      }
+      const entry = newEntry({ ...found, file: file || found.file });
+      entry.head = head || null;
+      entry.state = reason ? 'failed' : 'read';
+      entry.reason = gone ? kChooseAgain : reason || '';
+      added.push(entry);
     });
-    if (reply.kind === 'cancelled') return;
-    looked += 1;
-    showProgress(lookedText(), looked, sources.length);
-    // A file that cannot be read is listed, to say so.
-    if (reply.kind === 'failed' || script || kScriptExtension.test(candidate.path)) scripts.push(candidate);
+    entries.push(...added);
+    folder.read += batch.length;
+    addRows(added);
+    renderProgress();
   }
-  showProgress('');
-  chooseFiles(scripts, { name, others: sources.length - scripts.length });
+  folder.reading = false;
+  renderTable();
+  renderProgress();
 }
 
+// The load of the whole file, for its details; its row and, when it is in
+// view, its details follow.
 async function inspect(entry) {
+  if (!entry.file) {
+    try {
+      entry.file = await entry.handle.getFile();
+    } catch {
+      settle(entry, { kind: 'failed', gone: true });
+      return;
+    }
+  }
+  entry.state = 'loading';
+  entry.info = null;
   const reply = await loader.request({ kind: 'inspect', file: entry.file }, (message) => {
     if (message.kind === 'progress') {
-      entry.state = 'loading';
       entry.progress = message;
+      progressing = entry;
       renderProgress();
-      renderRow(entry);
       if (entry === selected) renderStatus();
-    } else if (message.kind === 'loaded') {
-      entry.info = message;
+    } else {
+      took(entry, message);
     }
   });
   if (reply.kind === 'cancelled') return;
-  entry.progress = null;
-  entry.state = reply.kind === 'done' ? 'done' : 'failed';
-  entry.reason = reply.gone ? kChooseAgain : reply.reason || '';
-  renderProgress();
-  renderRow(entry);
+  settle(entry, reply);
   if (entry === selected) {
     renderDetails();
     announceLoad(entry);
     openListing(entry);
   }
+}
+
+// What a load said of the file: its details and the digest of the bytes read.
+function took(entry, message) {
+  if (message.kind !== 'loaded') return;
+  const { digest, ...info } = message;
+  entry.info = info;
+  entry.digest = digest || '';
+}
+
+function settle(entry, reply) {
+  entry.progress = null;
+  entry.state = reply.kind === 'done' ? 'done' : 'failed';
+  entry.reason = reply.gone ? kChooseAgain : reply.reason || '';
+  renderProgress();
+  renderRow(entry);
 }
 
 // Reads the file again from `file` (what is on disk now) and shows it as it
@@ -102,10 +179,9 @@ async function refresh(entry, file) {
     if (message.kind === 'loaded') info = message;
   });
   if (reply.kind === 'cancelled') return;
-  entry.info = info;
-  entry.state = reply.kind === 'done' ? 'done' : 'failed';
-  entry.reason = reply.gone ? kChooseAgain : reply.reason || '';
-  renderRow(entry);
+  entry.info = null;
+  if (info) took(entry, info);
+  settle(entry, reply);
   if (entry === selected) {
     renderDetails();
     openListing(entry);
@@ -116,9 +192,13 @@ async function refresh(entry, file) {
 
 const kStageTexts = { reading: 'Reading', loading: 'Decoding' };
 
+// The file the loader last told progress of.
+let progressing = null;
+
 // The file whose progress the bar shows: a large one the loader is at work on.
 function progressEntry() {
-  return entries.find((candidate) => candidate.progress && candidate.file.size >= kProgressFrom);
+  const entry = progressing;
+  return entry && entry.progress && entry.file.size >= kProgressFrom ? entry : null;
 }
 
 // The bar and its text, or none when `text` is empty; no amount makes the
@@ -135,10 +215,17 @@ function showProgress(text, done = 0, total = 0) {
   $('progress-text').textContent = text;
 }
 
+// A large file's progress, else how far a folder's reading has got.
 function renderProgress() {
   const entry = progressEntry();
-  if (!entry) showProgress('');
-  else showProgress(`${progressText(entry)}${amountText(entry)} …`, entry.progress.done, entry.progress.total);
+  if (entry) showProgress(`${progressText(entry)}${amountText(entry)} …`, entry.progress.done, entry.progress.total);
+  else if (folder.reading && folder.total > 0) {
+    showProgress(`Reading ${count(folder.read)} of ${count(folder.total)} files …`, folder.read, folder.total);
+  } else if (!folder.reading) showProgress('');
+}
+
+function count(number) {
+  return number.toLocaleString('en');
 }
 
 // What the loader is doing with the file, or '' when it is not at work on it.
@@ -168,7 +255,7 @@ function setUp() {
   // The lister compiles its module once the loader has, not beside it, so
   // the page is ready for a file as soon as it can be.
   loader = new Library(workerSource, (ready) => {
-    $('version').textContent = `library ${ready.version}`;
+    $('version').textContent = ready.version;
     if (roles.length === 0) {
       roles = ready.roles;
       if (selected) renderRoles();
@@ -177,8 +264,9 @@ function setUp() {
     document.body.dataset.ready = 'true';
   });
   // The pickers where the browser can write a file back; the file button,
-  // whose files can only be downloaded, everywhere.
+  // whose files can only be downloaded, only where it cannot.
   $('open-buttons').hidden = !canWriteInPlace;
+  $('file-chooser').hidden = canWriteInPlace;
   $('open-files').addEventListener('click', () => pick(() => window.showOpenFilePicker({ multiple: true })));
   $('open-folder').addEventListener('click', () => pick(() => window.showDirectoryPicker({ mode: 'readwrite' })));
   $('file').addEventListener('change', (event) => {
@@ -214,6 +302,7 @@ function setUp() {
   });
   $('save').addEventListener('click', saveWithRole);
   $('save-listing').addEventListener('click', saveListing);
+  setUpTable();
   $('listing-view').addEventListener('scroll', () => requestAnimationFrame(renderVisibleLines), { passive: true });
   new ResizeObserver(() => renderVisibleLines()).observe($('listing-view'));
 }

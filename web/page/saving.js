@@ -42,19 +42,24 @@ function tell(entry, text) {
   if (entry === selected) $('save-status').textContent = text;
 }
 
-// The bytes the library saves for the file with the role of `option`, or
-// null once the failure has been told.
-async function savedBytes(entry, option) {
+// The bytes the library saves for `file` with the role of `option`, or null
+// once the failure has been told; 'changed' when the file's bytes are no
+// longer those the page read (`digest`, when given).
+async function savedBytes(entry, file, option, digest = '') {
   let saved = null;
-  const reply = await loader.request({ kind: 'save', file: entry.file, option }, (message) => {
+  const reply = await loader.request({ kind: 'save', file, option, digest }, (message) => {
     if (message.kind === 'saved') saved = message.bytes;
-    if (message.kind === 'refused') tell(entry, `error: ${entry.file.name}: not a complete compiled script; identity not changed`);
+    if (message.kind === 'changed') saved = 'changed';
+    if (message.kind === 'refused') tell(entry, `error: ${entry.name}: not a complete compiled script; identity not changed`);
   });
   if (reply.kind === 'failed' && reply.gone) tell(entry, `${entry.path} was not saved. ${kChooseAgain}.`);
-  else if (reply.kind === 'failed') tell(entry, `error: ${entry.file.name}: cannot save: ${reply.reason}`);
-  return saved;
+  else if (reply.kind === 'failed') tell(entry, `error: ${entry.name}: cannot save: ${reply.reason}`);
+  return reply.kind === 'done' ? saved : null;
 }
 
+// Saves from the file as it is on disk now, and only when its bytes are
+// those the page read: a change of the same size, whatever its time says,
+// is read again instead.
 async function saveInPlace(entry, option) {
   const name = entry.path;
   let allowed;
@@ -67,18 +72,20 @@ async function saveInPlace(entry, option) {
     tell(entry, `${name} was not saved: the browser did not allow the page to write it, so it is as it was.`);
     return;
   }
-  const now = await fileNow(entry);
-  if (!now) {
+  let now;
+  try {
+    now = await entry.handle.getFile();
+  } catch {
     tell(entry, `${name} was not saved. ${kChooseAgain}.`);
     return;
   }
-  if (now !== entry.file) {
+  tell(entry, `Saving ${name} with ${roleWords(option)} …`);
+  const bytes = await savedBytes(entry, now, option, entry.digest);
+  if (bytes === 'changed') {
     tell(entry, `${name} changed since the page read it, so it was not saved. The page has read it again: pick its role again.`);
     await refresh(entry, now);
     return;
   }
-  tell(entry, `Saving ${name} with ${roleWords(option)} …`);
-  const bytes = await savedBytes(entry, option);
   if (!bytes) return;
   try {
     await writeOver(entry.handle, bytes);
@@ -101,9 +108,9 @@ async function saveInPlace(entry, option) {
 }
 
 async function saveAsDownload(entry, option) {
-  const name = entry.file.name;
+  const name = entry.name;
   tell(entry, `Saving ${name} with ${roleWords(option)} …`);
-  const bytes = await savedBytes(entry, option);
+  const bytes = await savedBytes(entry, entry.file, option);
   if (!bytes) return;
   download(bytes, name, 'application/octet-stream');
   // From now on the page shows what it downloaded, not the original.

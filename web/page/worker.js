@@ -2,7 +2,7 @@
 // interface. The page runs two of these: one loads and saves scripts, the
 // other keeps the script whose listing is in view open and hands out its
 // lines, so that a listing never holds up the next file. The page posts one
-// request at a time to each. An 'inspect', 'probe' or 'save' request starts from the
+// request at a time to each. An 'inspect', 'heads' or 'save' request starts from the
 // file's bytes and releases all it made before it ends; a listing stays open
 // until the next 'open-listing'. WebAssembly memory never shrinks, though:
 // each reply says how large it has grown, and the page replaces a worker that
@@ -13,6 +13,10 @@ const kReadSlice = 8 * 1024 * 1024;
 // A body too big to load still has its header in the file's first bytes;
 // this much of it unpacks within the page's memory even for a bomb.
 const kHeaderPrefix = 64 * 1024;
+// What a folder's table reads of each file: enough for a script's header
+// (and the whole of a small script); a header that runs past it is read
+// again from kHeaderPrefix bytes.
+const kHeadPrefix = 4096;
 const QUORLC_OK = 0;
 const QUORLC_ERROR_NO_MEMORY = 2;
 const QUORLC_ERROR_LISTING = 5;
@@ -85,41 +89,60 @@ function ownedBytes(lib, call, accepted = [QUORLC_OK]) {
 
 // Reads the first `size` bytes of the file into the module's memory, telling
 // the page how far it got when `id` is given, and opens them; the copy is
-// freed once the library has loaded it.
-async function openFile(lib, id, file, size = file.size) {
+// freed once the library has loaded it. With `digest`, the SHA-256 of the
+// bytes read goes into digest.value.
+async function openFile(lib, id, file, size = file.size, digest = null) {
   const bytes = lib._malloc(Math.max(size, 1));
   if (!bytes) throw new LibraryError('out of memory', QUORLC_ERROR_NO_MEMORY);
   try {
     // Slices of a few MiB: few enough to cost nothing, enough to show progress.
     for (let offset = 0; offset < size; offset += kReadSlice) {
-      let slice;
-      try {
-        slice = new Uint8Array(await file.slice(offset, Math.min(offset + kReadSlice, size)).arrayBuffer());
-      } catch (error) {
-        // The browser's words for a file moved or replaced since it was
-        // chosen blame permissions; the page says what to do instead.
-        const gone = error.name === 'NotReadableError' || error.name === 'NotFoundError';
-        throw new LibraryError(`cannot be read: ${error.message}`, undefined, gone);
-      }
-      if (slice.length !== Math.min(kReadSlice, size - offset)) {
-        throw new LibraryError('cannot be read: the file changed while it was read');
-      }
+      const slice = await readSlice(file, offset, Math.min(offset + kReadSlice, size));
       lib.HEAPU8.set(slice, bytes + offset);
       if (id) post({ id, kind: 'progress', stage: 'reading', done: offset + slice.length, total: size });
     }
+    if (digest) digest.value = hex(await crypto.subtle.digest('SHA-256', lib.HEAPU8.subarray(bytes, bytes + size)));
     if (id) post({ id, kind: 'progress', stage: 'loading', done: 0, total: 0 });
-    const name = utf8Bytes(lib, file.name);
-    try {
-      return withSlots(lib, 1, (scriptSlot) => {
-        const status = lib._quorlc_open_bytes(name, bytes, size, scriptSlot);
-        if (status !== QUORLC_OK) throw new LibraryError(lastError(lib, status), status);
-        return lib.HEAPU32[scriptSlot >>> 2];
-      });
-    } finally {
-      lib._free(name);
-    }
+    return openAt(lib, file.name, bytes, size);
   } finally {
     lib._free(bytes);
+  }
+}
+
+// Bytes [start, end) of the file, all of them or a LibraryError.
+async function readSlice(file, start, end) {
+  let slice;
+  try {
+    slice = new Uint8Array(await file.slice(start, end).arrayBuffer());
+  } catch (error) {
+    // The browser's words for a file moved or replaced since it was
+    // chosen blame permissions; the page says what to do instead.
+    throw unreadable(error);
+  }
+  if (slice.length !== end - start) throw new LibraryError('cannot be read: the file changed while it was read');
+  return slice;
+}
+
+function unreadable(error) {
+  const gone = error.name === 'NotReadableError' || error.name === 'NotFoundError';
+  return new LibraryError(`cannot be read: ${error.message}`, undefined, gone);
+}
+
+function hex(buffer) {
+  return Array.from(new Uint8Array(buffer), (byte) => byte.toString(16).padStart(2, '0')).join('');
+}
+
+// Opens the `size` bytes at `bytes` in the module's memory as the file `fileName`.
+function openAt(lib, fileName, bytes, size) {
+  const name = utf8Bytes(lib, fileName);
+  try {
+    return withSlots(lib, 1, (scriptSlot) => {
+      const status = lib._quorlc_open_bytes(name, bytes, size, scriptSlot);
+      if (status !== QUORLC_OK) throw new LibraryError(lastError(lib, status), status);
+      return lib.HEAPU32[scriptSlot >>> 2];
+    });
+  } finally {
+    lib._free(name);
   }
 }
 
@@ -175,8 +198,9 @@ function describe(lib, script) {
 // has been shown.
 async function inspect(lib, id, file) {
   let script;
+  const digest = {};
   try {
-    script = await openFile(lib, id, file);
+    script = await openFile(lib, id, file, file.size, digest);
   } catch (error) {
     if (!(error instanceof LibraryError) || error.status !== QUORLC_ERROR_NO_MEMORY) throw error;
     const header = await openFile(lib, 0, file, Math.min(file.size, kHeaderPrefix));
@@ -188,25 +212,85 @@ async function inspect(lib, id, file) {
     throw error;
   }
   try {
-    post({ id, kind: 'loaded', ...describe(lib, script) });
+    post({ id, kind: 'loaded', ...describe(lib, script), digest: digest.value });
   } finally {
     lib._quorlc_close(script);
   }
 }
 
-// Whether the library finds a script's header in the file's first bytes.
-async function probe(lib, id, file) {
-  const script = await openFile(lib, 0, file, Math.min(file.size, kHeaderPrefix));
+// What a folder's table shows of each file ({ file } or { handle }), from its
+// first bytes: its File, and its header's load state, role and reason, or
+// why it cannot be read. A file no longer than those bytes was read whole,
+// so its state is the file's own (`complete`). The files are read together,
+// then opened one by one.
+async function heads(lib, id, items) {
+  const read = await Promise.all(items.map(async ({ file, handle }) => {
+    try {
+      const found = file || await handle.getFile().catch((error) => { throw unreadable(error); });
+      return { file: found, prefix: await readSlice(found, 0, Math.min(found.size, kHeadPrefix)) };
+    } catch (error) {
+      if (!(error instanceof LibraryError)) throw error;
+      return { reason: error.message, gone: error.gone };
+    }
+  }));
+  const results = [];
+  for (const { file, prefix, reason, gone } of read) {
+    if (!file) results.push({ reason, gone });
+    else results.push(await headOf(lib, file, prefix).catch((error) => {
+      if (!(error instanceof LibraryError)) throw error;
+      return { file, reason: error.message, gone: error.gone };
+    }));
+  }
+  post({ id, kind: 'heads', results });
+}
+
+async function headOf(lib, file, prefix) {
+  let script = openBytes(lib, file.name, prefix);
+  let size = prefix.length;
+  if (lib._quorlc_load_state_of(script) === 0 && size < Math.min(file.size, kHeaderPrefix)) {
+    lib._quorlc_close(script);
+    size = Math.min(file.size, kHeaderPrefix);
+    script = await openFile(lib, 0, file, size);
+  }
   try {
-    post({ id, kind: 'probed', script: lib._quorlc_load_state_of(script) !== 0 });
+    const state = lib._quorlc_load_state_of(script);
+    return {
+      file,
+      head: {
+        complete: size === file.size,
+        loaded: state === QUORLC_LOADED,
+        state: kLoadStates[state],
+        failure: textOf(lib, lib._quorlc_load_failure, script),
+        role: roleOf(lib, script),
+      },
+    };
   } finally {
     lib._quorlc_close(script);
   }
 }
 
-async function save(lib, id, file, option) {
-  const script = await openFile(lib, id, file);
+// Opens bytes the worker holds, through a copy in the module's memory.
+function openBytes(lib, name, data) {
+  const bytes = lib._malloc(Math.max(data.length, 1));
+  if (!bytes) throw new LibraryError('out of memory', QUORLC_ERROR_NO_MEMORY);
   try {
+    lib.HEAPU8.set(data, bytes);
+    return openAt(lib, name, bytes, data.length);
+  } finally {
+    lib._free(bytes);
+  }
+}
+
+// Saves the file with the role of `option`, unless its bytes are no longer
+// those whose SHA-256 is `expected` (when given): the file changed on disk.
+async function save(lib, id, file, option, expected) {
+  const digest = {};
+  const script = await openFile(lib, id, file, file.size, digest);
+  try {
+    if (expected && digest.value !== expected) {
+      post({ id, kind: 'changed' });
+      return;
+    }
     if (lib._quorlc_load_state_of(script) !== QUORLC_LOADED) {
       post({ id, kind: 'refused' });
       return;
@@ -274,13 +358,13 @@ function lines(lib, id, first, count) {
 
 
 self.onmessage = async (event) => {
-  const { id, kind, file, option, first, count } = event.data;
+  const { id, kind, file, items, option, digest, first, count } = event.data;
   let lib;
   try {
     lib = await library;
     if (kind === 'inspect') await inspect(lib, id, file);
-    else if (kind === 'probe') await probe(lib, id, file);
-    else if (kind === 'save') await save(lib, id, file, option);
+    else if (kind === 'heads') await heads(lib, id, items);
+    else if (kind === 'save') await save(lib, id, file, option, digest);
     else if (kind === 'open-listing') await openListing(lib, id, file);
     else if (kind === 'lines') lines(lib, id, first, count);
     post({ id, kind: 'done', memory: lib.HEAPU8.length });

@@ -1,7 +1,8 @@
 // The page for everyone, on every screen: axe-core finds no serious or
 // critical violation in either colour scheme, wide or phone-sized, with a
 // table of files, a loaded script and a failed one in view, and with a folder
-// open; nothing scrolls sideways or is cut down to 320 px, and every control
+// open and a script chosen; nothing scrolls sideways or is cut down to 320 px,
+// a path of 120 characters included, and every control
 // is at least 24 by 24 pixels. When QUORLC_SCREENSHOTS names a folder, the
 // README's pictures are taken here from the same checked page.
 import assert from 'node:assert/strict';
@@ -44,8 +45,8 @@ function sidewaysScroll(page) {
 
 async function dropAndWait(page) {
   await dropFiles(page, files);
-  await page.waitForFunction((count) => document.querySelectorAll('#files tbody tr[data-state=done]').length
-    + document.querySelectorAll('#files tbody tr[data-state=failed]').length === count, files.length);
+  await page.waitForFunction((count) => document.querySelectorAll('#files .row[data-state=done]').length
+    + document.querySelectorAll('#files .row[data-state=failed]').length === count, files.length);
   await waitForDetails(page, files[0].name);
 }
 
@@ -68,7 +69,7 @@ describe('axe finds nothing serious', () => {
             const suffix = `${picture}${colorScheme === 'dark' ? '-dark' : ''}`;
             await page.screenshot({ path: join(process.env.QUORLC_SCREENSHOTS, `inspector${suffix}.png`) });
           }
-          await page.click('#files tbody tr:last-child button');
+          await page.click('#files .row:last-child');
           await waitForDetails(page, 'notes.txt');
           found['a file that is not a script'] = await violations(page);
           assert.deepEqual(found, Object.fromEntries(Object.keys(found).map((state) => [state, []])));
@@ -87,7 +88,7 @@ describe('nothing scrolls sideways', () => {
       try {
         await dropAndWait(page);
         assert.equal(await sidewaysScroll(page), 0, 'a loaded script in the table');
-        await page.click('#files tbody tr:last-child button');
+        await page.click('#files .row:last-child');
         await waitForDetails(page, 'notes.txt');
         assert.equal(await sidewaysScroll(page), 0, 'a file that is not a script');
       } finally {
@@ -117,8 +118,11 @@ function faults(page) {
   });
 }
 
-// A scripts folder as a modder has one: scripts in subfolders, other files.
+// A scripts folder as a modder has one: scripts in subfolders, one of them
+// 120 characters down, other files.
+const longPath = 'ArcticFront/scripts/air/variants/v1/arctic_long_range_heavy_transport_helicopter_escort_wing_night_patrol_fast_v1234.qcs';
 const folder = {
+  [`mods/${longPath}`]: readFileSync(join(samplesDir, 'ai_transporter.qcs')),
   'mods/tank.qcs': readFileSync(join(samplesDir, 'tank.qcs')),
   'mods/units/harvester.qcs': readFileSync(join(samplesDir, 'harvester.qcs')),
   'mods/units/advanced_tank.qcs': readFileSync(join(samplesDir, 'advanced_tank.qcs')),
@@ -129,21 +133,29 @@ const folder = {
 };
 
 describe('axe finds nothing serious with a folder open, nor anything cut or small', () => {
-  for (const viewport of [{ width: 320, height: 640 }, { width: 390, height: 844 }]) {
+  // The doc's pictures of a folder are those at 320 and 1280 px.
+  const folderScreens = [
+    { viewport: { width: 320, height: 640 }, picture: true },
+    { viewport: { width: 390, height: 844 }, picture: false },
+    { viewport: { width: 1280, height: 800 }, picture: true },
+  ];
+  for (const { viewport, picture } of folderScreens) {
     test(`${viewport.width} × ${viewport.height}`, async () => {
       const { context, page } = await openServed(browser, served.url, { viewport });
       try {
         for (const [path, bytes] of Object.entries(folder)) await putPrivateFile(page, path, bytes);
         await openHandles(page, ['mods']);
-        await waitForDetails(page, 'tank.qcs');
-        await page.click('#files tbody tr:nth-child(2) button');
-        await waitForDetails(page, 'units/advanced_tank.qcs');
+        await page.waitForSelector('#files:not([aria-busy])', { state: 'attached' });
+        assert.equal(longPath.length, 120);
+        assert.equal(await sidewaysScroll(page), 0, 'the list');
+        await page.click(`#files .row:has-text("${longPath}")`);
+        await waitForDetails(page, longPath);
         // The longest role in the picker.
         await page.selectOption('select#role', '--setadvancedtankholdfireid');
         assert.deepEqual(await violations(page), []);
         assert.deepEqual(await faults(page), []);
         assert.equal(await sidewaysScroll(page), 0);
-        if (process.env.QUORLC_SCREENSHOTS) {
+        if (process.env.QUORLC_SCREENSHOTS && picture) {
           await page.screenshot({ path: join(process.env.QUORLC_SCREENSHOTS, `inspector-folder-${viewport.width}.png`), fullPage: true });
         }
       } finally {

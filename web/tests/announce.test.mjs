@@ -129,7 +129,8 @@ test('a damaged file is announced by its sentence, with no failure line', async 
     const tank = readFileSync(join(samplesDir, 'tank.qcs'));
     writeFile(join(files.folder, 'damaged.qcs'), tank.subarray(0, tank.length - 40));
     await chooseFiles(page, [join(files.folder, 'damaged.qcs')]);
-    assert.deepEqual(await heard(page), ['damaged.qcs: The file ends early: only its header could be read.']);
+    assert.deepEqual(await heard(page), ['damaged.qcs: No body was found after the script\'s header: the file is damaged'
+      + ' or cut short. Only its header could be read.']);
     assert.equal(await textOf(page, '#save-status'), '');
     assert.doesNotMatch(await treeText(page), /identity not changed|error:/);
   } finally {

@@ -32,14 +32,21 @@ const bodyContent = inflateSync(tank.subarray(headerStream.length));
 
 // Each with the plain sentence a modder reads first.
 const notAScript = 'This is not a compiled QuorlC script.';
-const endsEarly = 'The file ends early: only its header could be read.';
+// The library finds no body after the header, whether the file was cut short
+// or its body damaged at full length.
+const noBody = 'No body was found after the script\'s header: the file is damaged or cut short. Only its header'
+  + ' could be read.';
 const damagedBody = 'The script\'s body is damaged or of another version: only its header could be read.';
 const damaged = [
   { name: 'empty.qcs', bytes: Buffer.alloc(0), sentence: notAScript },
   { name: 'notes.txt', bytes: Buffer.from('Patrol route: waypoints 1 to 4, then back.\n'), sentence: notAScript },
   { name: 'header-cut.qcs', bytes: deflateSync(headerContent.subarray(0, headerContent.length - 8)), sentence: notAScript },
-  { name: 'cut-short.qcs', bytes: tank.subarray(0, tank.length - 40), sentence: endsEarly },
-  { name: 'no-body.qcs', bytes: Buffer.concat([headerStream, Buffer.alloc(64, 0x20)]), sentence: endsEarly },
+  { name: 'cut-short.qcs', bytes: tank.subarray(0, tank.length - 40), sentence: noBody },
+  {
+    name: 'garbage-body.qcs',
+    bytes: Buffer.concat([headerStream, Buffer.alloc(tank.length - headerStream.length, 0x20)]),
+    sentence: noBody,
+  },
   {
     name: 'wrong-magic.qcs',
     bytes: Buffer.concat([headerStream, deflateSync(Buffer.from('QCX\0' + 'x'.repeat(60)))]),
@@ -66,15 +73,23 @@ describe('a damaged file shows the tool\'s warning and cannot be saved', () => {
         assert.equal(await textOf(page, '#plain'), sentence);
         assert.equal(`${await textOf(page, '#warning')}\n`, tool.stderr);
         assert.equal(await page.isVisible('#listing-view'), false);
-        assert.equal(await textOf(page, '#report'), tool.stdout);
+        // A file that is no script shows no report of zeros and no picker;
+        // a script with its header does, and says why no role can be picked.
+        const script = sentence !== notAScript;
+        assert.equal(await page.isVisible('#report'), script);
+        assert.equal(await page.isVisible('select#role'), script);
+        if (script) {
+          assert.equal(await textOf(page, '#report'), tool.stdout);
+          assert.equal(await page.isDisabled('select#role'), true);
+          assert.match(await textOf(page, '#save-way'), /^No other role can be picked: /);
+        }
         assert.equal(await page.isDisabled('button#save'), true);
-        assert.equal(await page.isDisabled('select#role'), true);
         // Nothing was asked of the page, so no failure line: the sentence says it all.
         assert.equal(await textOf(page, '#save-status'), '');
         assert.equal(await textOf(page, '#announcer'), `${name}: ${sentence}`);
         let downloads = 0;
         page.on('download', () => ++downloads);
-        await page.click('button#save', { force: true });
+        await page.$eval('button#save', (save) => save.click());
         await page.waitForTimeout(300);
         assert.equal(downloads, 0);
       } finally {

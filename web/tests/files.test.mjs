@@ -1,5 +1,5 @@
-// Several files dropped at once: one row per file with its name, role, load
-// state and how Save keeps it, and a row that opens the file's details.
+// Several files dropped at once: one row per file with its name, role and how
+// Save keeps it (or why it cannot), and a row that opens the file's details.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
@@ -14,7 +14,7 @@ after(() => browser.close());
 
 // A sample's row, from what the tool prints about it.
 function sampleRow(name) {
-  return { name, role: runTool([name, '--role'], samplesDir).stdout.trim(), state: 'loaded', save: 'as a download' };
+  return { name, role: runTool([name, '--role'], samplesDir).stdout.trim(), save: 'as a download' };
 }
 
 test('a drop of several files lists them, and a row opens its file', async () => {
@@ -25,25 +25,24 @@ test('a drop of several files lists them, and a row opens its file', async () =>
     const tank = files[0].bytes;
     files.push({ name: 'broken.qcs', bytes: tank.subarray(0, tank.length - 40) });
     await dropFiles(page, files);
-    await page.waitForFunction((count) => document.querySelectorAll('#files tbody tr[data-state=done]').length === count,
+    await page.waitForFunction((count) => document.querySelectorAll('#files .row[data-state=done]').length === count,
       files.length);
 
-    const rows = await page.$$eval('#files tbody tr', (list) => list.map((row) => {
-      const [name, role, state, save] = [...row.cells].map((cell) => cell.textContent);
-      return { name, role, state, save };
+    const rows = await page.$$eval('#files .row', (list) => list.map((row) => {
+      const [name, role, save] = [...row.children].map((cell) => cell.textContent);
+      return { name, role, save };
     }));
     const expected = sampleNames.map(sampleRow);
-    expected.push({
-      name: 'broken.qcs', role: '', state: 'The file ends early: only its header could be read.', save: 'as a download',
-    });
+    // Its header gives its role; without a body it cannot be saved.
+    expected.push({ ...sampleRow(sampleNames[0]), name: 'broken.qcs', save: 'no: body not found' });
     assert.deepEqual(rows, expected);
 
-    await page.click('#files tbody tr:nth-child(3) button');
+    await page.click('#files .row:nth-child(3)');
     await waitForDetails(page, sampleNames[2]);
     assert.equal(await textOf(page, '#report'), runTool([sampleNames[2]], samplesDir).stdout);
     assert.equal(await textOf(page, '#listing'), runTool([sampleNames[2], '--listing'], samplesDir).stdout);
 
-    await page.click('#files tbody tr:nth-child(5)');
+    await page.click('#files .row:nth-child(5)');
     await waitForDetails(page, 'broken.qcs');
     assert.match(await textOf(page, '#warning'), /^warning: broken\.qcs: /);
     assert.equal(await page.isDisabled('button#save'), true);

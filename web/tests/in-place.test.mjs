@@ -12,8 +12,8 @@ import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import {
   basename, benchFixture, join, launchBrowser, nextDownload, openHandles, openInspector, openServed, pagePath, privateFile,
-  privateFileDigest, putPrivateFile, readFileSync, runTool, samplesDir, servePage, smallMemoryPage, textOf, toolSave,
-  waitForDetails, withoutFileAccess,
+  privateFileDigest, putPrivateFile, readFileSync, runTool, samplesDir, servePage, smallMemoryPage, temporaryFolder, textOf,
+  toolSave, waitForDetails, withoutFileAccess, writeFileSync,
 } from './support/inspector.mjs';
 
 let browser;
@@ -29,6 +29,16 @@ after(async () => {
 
 const sample = (name) => readFileSync(join(samplesDir, name));
 const roleOf = (name) => runTool([name, '--role'], samplesDir).stdout.trim();
+// The role the tool reads in these bytes.
+function roleOfBytes(bytes) {
+  const { folder, remove } = temporaryFolder();
+  try {
+    writeFileSync(join(folder, 'script.qcs'), bytes);
+    return runTool(['script.qcs', '--role'], folder).stdout.trim();
+  } finally {
+    remove();
+  }
+}
 
 const statusOf = (page) => textOf(page, '#save-status');
 
@@ -93,6 +103,26 @@ describe('a save that cannot go ahead leaves the file and says why', () => {
       saveDisabled: true,
     },
     {
+      // Another tool changed the role, which kept the size, and put the old
+      // time back, as copy tools do: only the bytes tell.
+      what: 'the file changed to other bytes of the same size and time',
+      before: toolSave(sample(name), name, '--setplatoonid'),
+      meddle: (page) => page.evaluate(async (bytes) => {
+        const handle = selected.handle;
+        const then = selected.file.lastModified;
+        await window.opfsPut('tank.qcs', bytes);
+        const real = handle.getFile.bind(handle);
+        handle.getFile = async () => {
+          const now = await real();
+          return new File([now], now.name, { lastModified: then });
+        };
+      }, [...toolSave(sample(name), name, '--setbuilderid')]),
+      status: `${name} changed since the page read it, so it was not saved. The page has read it again: pick its role again.`,
+      after: toolSave(sample(name), name, '--setbuilderid'),
+      role: roleOfBytes(toolSave(sample(name), name, '--setbuilderid')),
+      saveDisabled: true,
+    },
+    {
       what: 'the file is gone',
       meddle: (page) => page.evaluate(async () => (await navigator.storage.getDirectory()).removeEntry('tank.qcs')),
       status: `${name} was not saved. Choose the file again: it was moved or replaced.`,
@@ -143,11 +173,11 @@ describe('a save that cannot go ahead leaves the file and says why', () => {
       role: roleOf(name),
     },
   ];
-  for (const { what, meddle, status, after: left, role, saveDisabled = false } of cases) {
+  for (const { what, before: first = sample(name), meddle, status, after: left, role, saveDisabled = false } of cases) {
     test(what, async () => {
       const { context, page, errors } = await openServed(browser, served.url);
       try {
-        await putPrivateFile(page, name, sample(name));
+        await putPrivateFile(page, name, first);
         await openHandles(page, [name]);
         await waitForDetails(page, name);
         await meddle(page);
@@ -182,28 +212,26 @@ test('a folder lists the scripts under it, counts the other files, and saves eac
     };
     for (const [path, bytes] of Object.entries(folder)) await putPrivateFile(page, path, bytes);
     await openHandles(page, ['mods']);
-    await page.waitForFunction(() => {
-      const rows = document.querySelectorAll('#files tbody tr');
-      return rows.length > 0 && [...rows].every((row) => row.dataset.state === 'done');
-    });
-    const rows = await page.$$eval('#files tbody tr', (list) => list.map((row) => [...row.cells].map((cell) => cell.textContent)));
+    await page.waitForSelector('#files:not([aria-busy])', { state: 'attached' });
+    const rows = await page.$$eval('#files .row', (list) => list.map((row) => [...row.children].map((cell) => cell.textContent)));
     assert.deepEqual(rows, [
-      ['tank.qcs', roleOf('tank.qcs'), 'loaded', 'in place'],
-      ['units/cut.qcs', '', 'The file ends early: only its header could be read.', 'in place'],
-      ['units/deep/transporter.bak', roleOf('ai_transporter.qcs'), 'loaded', 'in place'],
-      ['units/harvester.qcs', roleOf('harvester.qcs'), 'loaded', 'in place'],
-      ['units/notes.qcs', '', 'This is not a compiled QuorlC script.', 'in place'],
+      ['tank.qcs', roleOf('tank.qcs'), 'in place'],
+      // Its header gives its role; it cannot be saved, and the row says why.
+      ['units/cut.qcs', roleOf('tank.qcs'), 'no: body not found'],
+      ['units/deep/transporter.bak', roleOf('ai_transporter.qcs'), 'in place'],
+      ['units/harvester.qcs', roleOf('harvester.qcs'), 'in place'],
+      ['units/notes.qcs', '', 'no: not a script'],
     ]);
     assert.equal(await textOf(page, '#other-files'), '3 other files not shown: they are not compiled scripts.');
-    assert.equal(await textOf(page, '#files-caption'), 'Scripts in the folder mods: pick one to see it below');
+    assert.equal(await textOf(page, '#files-caption'), 'The folder mods holds 5 scripts; 2 of them could not be read.');
 
-    await page.click('#files tbody tr:nth-child(4) button');
+    await page.click('#files .row:nth-child(4)');
     await waitForDetails(page, 'units/harvester.qcs');
     await saveAndWait(page, '--setaicarrierid');
     assert.deepEqual(await privateFile(page, 'mods/units/harvester.qcs'),
       toolSave(sample('harvester.qcs'), 'harvester.qcs', '--setaicarrierid'));
     const role = await textOf(page, '#role-name');
-    assert.equal(await page.$eval('#files tbody tr:nth-child(4) td:nth-child(2)', (cell) => cell.textContent), role);
+    assert.equal(await page.$eval('#files .row:nth-child(4) .role', (cell) => cell.textContent), role);
   } finally {
     await context.close();
   }

@@ -1,5 +1,6 @@
-// The page by keyboard alone: Enter on a row opens that file and leaves focus
-// on the row, Tab reaches the role picker and Save, and after a save, when
+// The page by keyboard alone: the list is one tab stop whose rows the arrow
+// keys move through; Enter opens a file and leaves focus on the list, Tab
+// reaches the role picker and Save, and after a save, when
 // Save waits for another role, focus is on the picker, from which the next
 // role is one key away.
 import assert from 'node:assert/strict';
@@ -33,18 +34,30 @@ test('a keyboard-only pass keeps focus where the user acted', async () => {
   try {
     await page.setInputFiles('#file', [join(samplesDir, 'tank.qcs'), join(samplesDir, 'harvester.qcs')]);
     await waitForDetails(page, 'tank.qcs');
-    await page.waitForSelector('#files tbody tr:nth-child(2)[data-state=done]');
+    await page.waitForSelector('#files .row:nth-child(2)[data-state=done]');
 
-    await page.focus('#files tbody tr:nth-child(1) button');
-    const tableTop = await page.$eval('#files', (table) => table.getBoundingClientRect().top);
-    await page.keyboard.press('Tab');
-    assert.equal(await focused(page), 'harvester.qcs');
+    await page.focus('#files');
+    const listTop = await page.$eval('#files', (list) => list.getBoundingClientRect().top);
+    const active = () => page.$eval('#files', (list) => document.getElementById(list.getAttribute('aria-activedescendant'))
+      .firstChild.textContent);
+    // The list starts on the script shown; no row takes a tab stop of its own.
+    assert.equal(await active(), 'tank.qcs');
+    assert.equal(await page.$$eval('#files [tabindex], #files button, #files a', (found) => found.length), 0);
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await active(), 'harvester.qcs');
     await page.keyboard.press('Enter');
     await waitForDetails(page, 'harvester.qcs');
-    assert.equal(await focused(page), 'harvester.qcs');
-    assert.equal(await page.$eval('#files tbody tr:nth-child(2)', (row) => row.getAttribute('aria-current')), 'true');
-    assert.equal(await page.$eval('#files tbody tr:nth-child(1)', (row) => row.hasAttribute('aria-current')), false);
-    assert.equal(await page.$eval('#files', (table) => table.getBoundingClientRect().top), tableTop);
+    assert.equal(await focused(page), 'files');
+    assert.equal(await page.$eval('#files .row:nth-child(2)', (row) => row.getAttribute('aria-selected')), 'true');
+    assert.equal(await page.$eval('#files .row:nth-child(1)', (row) => row.getAttribute('aria-selected')), 'false');
+    assert.equal(await page.$eval('#files', (list) => list.getBoundingClientRect().top), listTop);
+    // Space opens as Enter does.
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press(' ');
+    await waitForDetails(page, 'tank.qcs');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    await waitForDetails(page, 'harvester.qcs');
 
     await tabTo(page, 'role');
     let bytes = readFileSync(join(samplesDir, 'harvester.qcs'));

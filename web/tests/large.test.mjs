@@ -192,7 +192,7 @@ test('a small file dropped with a big one is not held up by its listing', { time
       const details = document.getElementById('details');
       window.smallDone = new Promise((resolve) => {
         new MutationObserver((changes, observer) => {
-          const row = document.querySelector('#files tbody tr:nth-child(2)');
+          const row = document.querySelector('#files .row:nth-child(2)');
           if (!row || row.dataset.state !== 'done') return;
           observer.disconnect();
           resolve(details.dataset.listing);
@@ -201,7 +201,7 @@ test('a small file dropped with a big one is not held up by its listing', { time
     });
     await page.setInputFiles('#file', [big, join(samplesDir, 'tank.qcs')]);
     assert.equal(await page.evaluate(() => window.smallDone), 'making');
-    await page.click('#files tbody tr:nth-child(2) button');
+    await page.click('#files .row:nth-child(2)');
     await waitForDetails(page, 'tank.qcs');
     assert.equal(await textOf(page, '#listing'), runTool(['tank.qcs', '--listing'], samplesDir).stdout);
   } finally {

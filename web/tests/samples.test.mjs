@@ -69,7 +69,7 @@ test('the picker never saves the role the script already has', async () => {
     await page.setInputFiles('#file', cases.map(({ path }) => path));
     for (const [row, { path, own }] of cases.entries()) {
       const name = basename(path);
-      await page.click(`#files tbody tr:nth-child(${row + 1}) button`);
+      await page.click(`#files .row:nth-child(${row + 1})`);
       await waitForDetails(page, name);
       const start = await page.$eval('select#role', (picker) => ({ index: picker.selectedIndex, value: picker.value }));
       const role = await textOf(page, '#role-name');

@@ -1,0 +1,214 @@
+// A mods folder as a modder opens it: a click on "Open folder…", whose
+// picker hands over a folder of the page's private file system (the page is
+// served from the loopback address), as a person's answer would. While the
+// folder is read, a line says how far and the list is busy; then the caption
+// counts the scripts. A row opens its script where the modder looks, by
+// mouse and by keyboard; the filter and the natural sort order the list; a
+// new folder empties the old list at once. How long a folder of thousands
+// takes is the benchmark's (bench/web_folder.mjs), not a test's.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import {
+  join, launchBrowser, openServed, putPrivateFile, readFileSync, samplesDir, servePage, textOf, waitForDetails,
+} from './support/inspector.mjs';
+
+let browser;
+let served;
+before(async () => {
+  browser = await launchBrowser();
+  served = await servePage();
+});
+after(async () => {
+  served.close();
+  await browser.close();
+});
+
+const sample = (name) => readFileSync(join(samplesDir, name));
+const tank = sample('tank.qcs');
+// Numbers that sort wrongly as text; more scripts than one batch of reading.
+const numbers = [1, 2, 10, 101, 1001, ...Array.from({ length: 150 }, (_, i) => 3000 + i)];
+
+// Scripts in nested folders, and a few that are not.
+function modsFolder() {
+  const files = { 'mods/readme.txt': Buffer.from('Five mods.\n'), 'mods/units/broken.qcs': Buffer.from('Not a script.\n') };
+  for (const number of numbers) {
+    const name = number < 3000 ? 'unit' : `deep/er/still/unit`;
+    files[`mods/units/${name}_${number}.qcs`] = number % 2 ? tank : sample('harvester.qcs');
+  }
+  files['mods/air/transporter.qcs'] = sample('ai_transporter.qcs');
+  return files;
+}
+
+async function putFolder(page, files) {
+  await page.evaluate(async (list) => {
+    for (const [path, bytes] of list) await window.opfsPut(path, bytes);
+  }, Object.entries(files).map(([path, bytes]) => [path, [...bytes]]));
+}
+
+// Clicks "Open folder…", whose picker gives the private folder `name`; with
+// `watch`, records each state of the progress line and the list's busy mark.
+async function openFolder(page, name, watch = false) {
+  await page.evaluate(({ name, watch }) => {
+    window.showDirectoryPicker = async () => (await navigator.storage.getDirectory()).getDirectoryHandle(name);
+    window.seen = [];
+    if (!watch) return;
+    const record = () => window.seen.push({
+      line: document.getElementById('progress-area').hidden ? '' : document.getElementById('progress-text').textContent,
+      busy: document.getElementById('files').getAttribute('aria-busy'),
+    });
+    new MutationObserver(record).observe(document.getElementById('progress-area'),
+      { attributes: true, childList: true, characterData: true, subtree: true });
+    new MutationObserver(record).observe(document.getElementById('files'), { attributeFilter: ['aria-busy'] });
+  }, { name, watch });
+  await page.click('#open-folder');
+  await page.waitForSelector('#files:not([aria-busy])', { state: 'attached' });
+  await page.waitForFunction(() => document.getElementById('files-caption').textContent.includes('holds'));
+}
+
+const rowNames = (page) => page.$$eval('#files .row:not([hidden]) .name', (names) => names.map((name) => name.textContent));
+
+describe('a folder opened with "Open folder…"', () => {
+  let context;
+  let page;
+  before(async () => {
+    ({ context, page } = await openServed(browser, served.url, { viewport: { width: 1280, height: 720 } }));
+    await putFolder(page, modsFolder());
+    await openFolder(page, 'mods', true);
+  });
+  after(() => context.close());
+
+  test('says how far its reading is while the list is busy, and counts the scripts at the end', async () => {
+    const seen = await page.evaluate(() => window.seen);
+    const total = Object.keys(modsFolder()).length;
+    const reading = seen.filter(({ line }) => line.startsWith('Reading '));
+    assert.ok(reading.length >= 2, JSON.stringify(seen));
+    for (const { line, busy } of reading) {
+      assert.match(line, new RegExp(`^Reading \\d+ of ${total} files …$`));
+      assert.equal(busy, 'true');
+    }
+    assert.equal(await page.isVisible('#progress-area'), false);
+    assert.equal(await textOf(page, '#files-caption'),
+      `The folder mods holds ${numbers.length + 2} scripts; 1 of them could not be read.`);
+    assert.equal(await textOf(page, '#other-files'), '1 other file not shown: they are not compiled scripts.');
+  });
+
+  test('sorts names in natural order, and by role', async () => {
+    const names = await rowNames(page);
+    assert.deepEqual(names.slice(0, 4), ['air/transporter.qcs', 'units/broken.qcs', 'units/deep/er/still/unit_3000.qcs',
+      'units/deep/er/still/unit_3001.qcs']);
+    assert.deepEqual(names.slice(-5), ['units/unit_1.qcs', 'units/unit_2.qcs', 'units/unit_10.qcs', 'units/unit_101.qcs',
+      'units/unit_1001.qcs']);
+    await page.click('#sort-role');
+    const roles = await page.$$eval('#files .row .role', (cells) => cells.map((cell) => cell.textContent));
+    const filled = roles.filter(Boolean);
+    assert.deepEqual(filled, [...filled].sort((a, b) => a.localeCompare(b, 'en', { numeric: true })));
+    // The script without a role comes last.
+    assert.equal(roles.at(-1), '');
+    await page.click('#sort-name');
+    assert.deepEqual(await rowNames(page), names);
+  });
+
+  test('filters by name or by role', async () => {
+    await page.fill('#filter', 'UNIT_10');
+    assert.deepEqual(await rowNames(page), ['units/unit_10.qcs', 'units/unit_101.qcs', 'units/unit_1001.qcs']);
+    const role = await page.$eval('#files .row:has-text("air/transporter.qcs") .role', (cell) => cell.textContent);
+    await page.fill('#filter', role.toUpperCase());
+    assert.deepEqual(await rowNames(page), ['air/transporter.qcs']);
+    assert.equal(await textOf(page, '#filter-count'), `1 of ${numbers.length + 2} shown`);
+    await page.fill('#filter', '');
+    assert.equal((await rowNames(page)).length, numbers.length + 2);
+  });
+
+  test('a row far down, clicked, puts its role picker in the viewport', async () => {
+    const row = '#files .row:has-text("units/unit_1001.qcs")';
+    await page.click(row);
+    await waitForDetails(page, 'units/unit_1001.qcs');
+    assert.equal(await page.$eval('#role', (picker) => {
+      const box = picker.getBoundingClientRect();
+      return box.top >= 0 && box.bottom <= window.innerHeight && box.height > 0;
+    }), true);
+  });
+
+  test('the arrow keys move through the list and Enter opens', async () => {
+    await page.focus('#files');
+    await page.keyboard.press('Home');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    await waitForDetails(page, 'units/deep/er/still/unit_3000.qcs');
+    await page.keyboard.press('End');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press(' ');
+    await waitForDetails(page, 'units/unit_101.qcs');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'files');
+  });
+
+  test('a file named as a script that is none says so, with no report and no picker', async () => {
+    await page.click('#files .row:has-text("units/broken.qcs")');
+    await waitForDetails(page, 'units/broken.qcs');
+    assert.equal(await textOf(page, '#plain'), 'This is not a compiled QuorlC script.');
+    assert.equal(await textOf(page, '#warning'), 'warning: broken.qcs: no zlib stream at the start of the file');
+    assert.equal(await page.isVisible('#report'), false);
+    assert.equal(await page.isVisible('#role'), false);
+    assert.equal(await page.$eval('#files .row:has-text("units/broken.qcs") .save', (cell) => cell.textContent),
+      'no: not a script');
+  });
+
+  test('another folder, once chosen, empties the list before the next frame', async () => {
+    await putPrivateFile(page, 'other/tank.qcs', tank);
+    // From the moment the picker gives the folder.
+    const left = await page.evaluate(async () => {
+      const other = await (await navigator.storage.getDirectory()).getDirectoryHandle('other');
+      window.showDirectoryPicker = async () => other;
+      document.getElementById('open-folder').click();
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+      return [...document.querySelectorAll('#files .row .name')].map((name) => name.textContent)
+        .filter((name) => name !== 'tank.qcs');
+    });
+    assert.deepEqual(left, []);
+    await page.waitForFunction(() => document.getElementById('files-caption').textContent
+      === 'The folder other holds 1 script.');
+  });
+});
+
+test('on a narrow window the script takes the screen, and Back returns to the same place', async () => {
+  const { context, page } = await openServed(browser, served.url, { viewport: { width: 390, height: 700 } });
+  try {
+    await putFolder(page, modsFolder());
+    await openFolder(page, 'mods');
+    const row = '#files .row:has-text("units/unit_101.qcs")';
+    await page.$eval(row, (found) => found.scrollIntoView({ block: 'center' }));
+    const place = () => page.$eval(row, (found) => [window.scrollY, found.getBoundingClientRect().top]);
+    const before = await place();
+    await page.click(row);
+    await waitForDetails(page, 'units/unit_101.qcs');
+    assert.equal(await page.isVisible('#files'), false);
+    assert.equal(await page.$eval('#role', (picker) => {
+      const box = picker.getBoundingClientRect();
+      return box.top >= 0 && box.bottom <= window.innerHeight;
+    }), true);
+    await page.click('#back');
+    assert.equal(await page.isVisible('#files'), true);
+    assert.deepEqual(await place(), before);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'files');
+  } finally {
+    await context.close();
+  }
+});
+
+test('a picker that ends without a choice says so in one sentence', async () => {
+  const { context, page } = await openServed(browser, served.url);
+  try {
+    await page.evaluate(() => {
+      window.showDirectoryPicker = async () => {
+        throw new DOMException('The user aborted a request.', 'AbortError');
+      };
+    });
+    await page.click('#open-folder');
+    await page.waitForFunction(() => document.getElementById('notice').textContent !== '');
+    assert.equal(await textOf(page, '#notice'), 'Nothing was opened: the picker was closed, or the browser was not'
+      + ' allowed to open what was chosen (a folder opens only after you answer "Allow" when the browser asks).');
+  } finally {
+    await context.close();
+  }
+});
