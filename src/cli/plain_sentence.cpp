@@ -40,7 +40,10 @@ std::string_view plainSentence(const CompiledScript& script) {
     case LoadState::NotLoaded:
       return isNoScript(script) ? kNoScript : "The tool could not read this file.";
     case LoadState::HeaderOnly:
-      return "The file ends early: only its header could be read.";
+      // No body stream follows the header: cut short or damaged, which the
+      // loader cannot tell apart.
+      return "No body was found after the script's header: the file is damaged or cut short. "
+             "Only its header could be read.";
     case LoadState::BodyRejected:
       break;
   }

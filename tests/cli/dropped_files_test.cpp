@@ -167,7 +167,9 @@ TEST(DroppedFilesTest, AFileThatDidNotLoadWholeIsNamedInAPlainSentenceFirst) {
        "this is not a compiled QuorlC script (no zlib stream at the start of the file)"},
       {"no such file", "", "The tool could not read this file.\n", "no such file"},
       {"the header alone", testing::compressed(testing::headerContent({})),
-       "The file ends early: only its header could be read.\n", "no body stream after the header"},
+       "No body was found after the script's header: the file is damaged or cut short. "
+       "Only its header could be read.\n",
+       "no body stream after the header"},
       {"a body of another kind", testing::scriptFile({}, badMagic),
        "The script's body is damaged or of another version: only its header could be read.\n",
        "the body's magic value is 00000000, expected 004f4351"},
