@@ -19,6 +19,14 @@ function plainSentence(entry) {
   return 'The script\'s body is damaged or of another version: only its header could be read.';
 }
 
+// The tool's warning line, word for word: for a file that is no script it
+// leads with the plain sentence, then gives the reason in brackets.
+function warningLine(name, info) {
+  if (!info || info.loaded || info.headerOnly) return '';
+  const reason = info.state === 'not loaded' ? `this is not a compiled QuorlC script (${info.failure})` : info.failure;
+  return `warning: ${name}: ${reason}`;
+}
+
 // Read by a screen reader once a file is in view: its name, its role, and
 // the first sentence of what went wrong, if anything did. Amounts and stages
 // are on the screen only.
@@ -57,7 +65,7 @@ function renderDetails() {
   renderStatus();
   $('plain').textContent = plainSentence(entry);
   $('report').replaceChildren(...reportLines(info ? info.report : ''));
-  $('warning').textContent = info && !info.loaded && !info.headerOnly ? `warning: ${entry.name}: ${info.failure}` : '';
+  $('warning').textContent = warningLine(entry.name, info);
   $('failure').textContent = entry.state === 'failed' ? `error: ${entry.name}: ${entry.reason}` : '';
   $('limit').hidden = !(entry.state === 'failed' && entry.reason === 'out of memory');
   $('role-name').textContent = info ? info.role || '(none)' : '';

@@ -147,7 +147,7 @@ describe('a folder opened with "Open folder…"', () => {
     await page.click('#files .row:has-text("units/broken.qcs")');
     await waitForDetails(page, 'units/broken.qcs');
     assert.equal(await textOf(page, '#plain'), 'This is not a compiled QuorlC script.');
-    assert.equal(await textOf(page, '#warning'), 'warning: broken.qcs: no zlib stream at the start of the file');
+    assert.equal(await textOf(page, '#warning'), 'warning: broken.qcs: this is not a compiled QuorlC script (no zlib stream at the start of the file)');
     assert.equal(await page.isVisible('#report'), false);
     assert.equal(await page.isVisible('#role'), false);
     assert.equal(await page.$eval('#files .row:has-text("units/broken.qcs") .save', (cell) => cell.textContent),
@@ -189,7 +189,11 @@ test('on a narrow window the script takes the screen, and Back returns to the sa
     }), true);
     await page.click('#back');
     assert.equal(await page.isVisible('#files'), true);
-    assert.deepEqual(await place(), before);
+    // The list's scroll is kept in whole pixels while rows sit at fractions
+    // of one, so the row may come back up to a pixel off, which no one sees.
+    const after = await place();
+    assert.equal(after[0], before[0]);
+    assert.ok(Math.abs(after[1] - before[1]) < 1, `the row was at ${before[1]} px and is now at ${after[1]} px`);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'files');
   } finally {
     await context.close();
