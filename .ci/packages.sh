@@ -152,7 +152,8 @@ trap '"$wineserver" -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 "$wine" wineboot --init </dev/null >/dev/null 2>&1
 # Wine's Z: is the root of the Linux file system.
 windows_path() { echo "Z:${1//\//\\}"; }
-"$wine" "$(windows_path "$work/load-dll.exe")" "$(windows_path "${dlls[0]}")" "$(windows_path "${dlls[2]}")" </dev/null |
+# A fixed address layout, as .ci/windows.sh gives its Wine runs.
+setarch "$(uname -m)" --addr-no-randomize "$wine" "$(windows_path "$work/load-dll.exe")" "$(windows_path "${dlls[0]}")" "$(windows_path "${dlls[2]}")" </dev/null |
   tr -d '\r' | sed "s|Z:.*\\\\tmp[^\\\\]*\\\\||" || status=1
 
 [ "$status" = 0 ] && echo "Packages stage: ${SECONDS} s"

@@ -58,7 +58,13 @@ mkdir -p "$WINEPREFIX"
 "$wineserver" -p
 trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
 "$wine" wineboot --init </dev/null >/dev/null 2>&1
-(cd build/win64 && ctest --output-on-failure --parallel 2)
-bash .ci/wine-console-role.sh build/win64
+# Debian's wine64 comes without Wine's preloader, which reserves the address
+# ranges Windows programs need before anything else is mapped; with address
+# space randomisation a start now and then finds a range taken and fails
+# (a test that dies at once, or CreateProcess error 1359). Without the
+# randomisation every start sees the same layout.
+fixed_layout=(setarch "$(uname -m)" --addr-no-randomize)
+(cd build/win64 && "${fixed_layout[@]}" ctest --output-on-failure --parallel 2)
+"${fixed_layout[@]}" bash .ci/wine-console-role.sh build/win64
 bash .ci/check-windows-package.sh build/win64 x86_64-w64-mingw32-windres
 echo "Windows stage: ${SECONDS} s"
