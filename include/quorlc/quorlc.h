@@ -119,6 +119,37 @@ enum {
   QUORLC_SAVE_AS_READ = 1
 };
 
+/* Why a call failed or a load stopped short, as a number that stays the same
+ * across versions and systems, for callers that act on the cause rather
+ * than show the message. Causes 1 to 99 come from the system, with the same
+ * number on every system (the comment names the errno and Windows errors
+ * each stands for); 100 and up are the library's own. A later version may
+ * add values: treat one you do not know as QUORLC_CAUSE_SYSTEM (below 100)
+ * or QUORLC_CAUSE_INTERNAL (from 100). */
+typedef enum quorlc_cause {
+  QUORLC_CAUSE_NONE = 0,                  /* no failure */
+  QUORLC_CAUSE_NO_SUCH_FILE = 1,          /* ENOENT; ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND */
+  QUORLC_CAUSE_IS_FOLDER = 2,             /* EISDIR: the path names a folder */
+  QUORLC_CAUSE_NOT_A_REGULAR_FILE = 3,    /* a device, pipe or socket */
+  QUORLC_CAUSE_NO_PERMISSION = 4,         /* EACCES, EPERM; ERROR_ACCESS_DENIED (the file or its folder) */
+  QUORLC_CAUSE_READ_ONLY_FILE = 5,        /* the file itself is marked read-only */
+  QUORLC_CAUSE_READ_ONLY_FILE_SYSTEM = 6, /* EROFS; ERROR_WRITE_PROTECT */
+  QUORLC_CAUSE_NO_SPACE = 7,              /* ENOSPC, EDQUOT; ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL */
+  QUORLC_CAUSE_IN_USE = 8,                /* EBUSY, ETXTBSY; ERROR_SHARING_VIOLATION, ERROR_LOCK_VIOLATION */
+  QUORLC_CAUSE_NAME_TOO_LONG = 9,         /* ENAMETOOLONG; ERROR_FILENAME_EXCED_RANGE */
+  QUORLC_CAUSE_SYSTEM = 99,               /* any other failure of the system's; the message gives it */
+  QUORLC_CAUSE_NOT_A_SCRIPT = 100,        /* no complete script header: not a compiled script */
+  QUORLC_CAUSE_NO_BODY = 101,             /* header read, but no body after it: damaged or cut short */
+  QUORLC_CAUSE_BODY_DAMAGED = 102,        /* a body was found but its magic, version or fields are wrong */
+  QUORLC_CAUSE_UNKNOWN_ROLE = 103,        /* a role or option that names no known identity */
+  QUORLC_CAUSE_SCRIPT_NAME_TOO_LONG = 104, /* a script name longer than the 255 bytes a file can hold */
+  QUORLC_CAUSE_CODE_CUT = 105,            /* the code ends inside an instruction */
+  QUORLC_CAUSE_NO_MEMORY = 106,           /* out of memory */
+  QUORLC_CAUSE_ARGUMENT = 107,            /* a NULL pointer or another argument the function does not take */
+  QUORLC_CAUSE_STOPPED = 108,             /* the caller's write function asked to stop */
+  QUORLC_CAUSE_INTERNAL = 109             /* anything else */
+} quorlc_cause;
+
 typedef struct quorlc_script quorlc_script;
 
 /* The library's version, "MAJOR.MINOR.PATCH"; a constant text. */
@@ -136,6 +167,22 @@ QUORLC_EXPORT const char* QUORLC_CALL quorlc_status_text(quorlc_status status);
  * succeeded (see the rules above). Never NULL; valid until the next failing
  * call on this thread or until the thread ends. */
 QUORLC_EXPORT const char* QUORLC_CALL quorlc_last_error(void);
+/* The cause of the last call on this thread that failed, beside
+ * quorlc_last_error's message; QUORLC_CAUSE_NONE after a call that
+ * succeeded. Kept and emptied by the same calls as the message. */
+QUORLC_EXPORT quorlc_cause QUORLC_CALL quorlc_last_cause(void);
+/* A short constant text for `cause` in lower case, the same words on every
+ * system and in every binding ("no such file", "is a folder", "permission
+ * denied", "file is read-only"); "unknown cause" for a value that is none.
+ * Never NULL. */
+QUORLC_EXPORT const char* QUORLC_CALL quorlc_cause_text(quorlc_cause cause);
+/* A constant code naming `cause` for programs: the errno name for the
+ * system's causes that have one ("ENOENT", "EISDIR", "EACCES", "EROFS",
+ * "ENOSPC", "EBUSY", "ENAMETOOLONG"; QUORLC_CAUSE_READ_ONLY_FILE is "EACCES",
+ * which is what the system gives for writing such a file), otherwise
+ * "QUORLC_" and the cause's name ("QUORLC_NOT_A_SCRIPT", "QUORLC_SYSTEM");
+ * "" for QUORLC_CAUSE_NONE and for a value that is none. Never NULL. */
+QUORLC_EXPORT const char* QUORLC_CALL quorlc_cause_code(quorlc_cause cause);
 
 /* Loads the script file at `path` into a new handle in *script. A file
  * that does not load whole (missing, unreadable, damaged) still gives a
@@ -163,6 +210,13 @@ QUORLC_EXPORT quorlc_load_state QUORLC_CALL quorlc_load_state_of(const quorlc_sc
 /* Why the load stopped short (the text of the tool's warning line); empty
  * once loaded. */
 QUORLC_EXPORT const char* QUORLC_CALL quorlc_load_failure(const quorlc_script* script, quorlc_size_t* length);
+/* Why the load stopped short, as a cause: a system cause when the file
+ * could not be read at all (QUORLC_CAUSE_NO_SUCH_FILE, QUORLC_CAUSE_IS_FOLDER,
+ * QUORLC_CAUSE_NO_PERMISSION, ...), else QUORLC_CAUSE_NOT_A_SCRIPT,
+ * QUORLC_CAUSE_NO_BODY or QUORLC_CAUSE_BODY_DAMAGED; QUORLC_CAUSE_NONE once
+ * loaded and for a NULL handle. A binding that opens a path checks it to
+ * raise its language's file errors at once. */
+QUORLC_EXPORT quorlc_cause QUORLC_CALL quorlc_load_cause(const quorlc_script* script);
 
 /* The path given to quorlc_open or quorlc_open_bytes, as given. */
 QUORLC_EXPORT const char* QUORLC_CALL quorlc_path(const quorlc_script* script, quorlc_size_t* length);
