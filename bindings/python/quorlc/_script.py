@@ -304,9 +304,11 @@ class Script:
             raise _cause_error(_ERROR_ARGUMENT, f"{call}: the script was opened from bytes, so give a path",
                                CAUSE_ARGUMENT, None)
         target = None if path is None else _path(path)
+        # Before the save: a getter would empty the failure's message.
+        filename = self.path if target is None else os.fsdecode(target)
         status = library().quorlc_save(self._h, target, _SAVE_AS_READ if as_read else 0)
         if status != _OK:
-            raise _failure(status, call, self.path if target is None else os.fsdecode(target))
+            raise _failure(status, call, filename)
 
     def to_bytes(self, *, as_read: bool = False) -> bytes:
         """The bytes save() would write."""
