@@ -33,8 +33,8 @@ venv/bin/python reroll.py harvester.qcs python.qcs
 same python.qcs "the wheel"
 
 sdist=$(ls quorlc-*.tar.gz)
-echo "The source package $sdist, built offline with $(cmake --version | head -n 1), pip $(pip3 --version | cut -d' ' -f2) and setuptools $(python3 -c 'import setuptools; print(setuptools.__version__)'):"
 python3 -m venv --system-site-packages sdist-venv
+echo "The source package $sdist, built offline with $(cmake --version | head -n 1), pip $(sdist-venv/bin/pip --version | cut -d' ' -f2) and setuptools $(sdist-venv/bin/python -c 'import setuptools; print(setuptools.__version__)'):"
 started=$(date +%s)
 if CMAKE_BUILD_PARALLEL_LEVEL=4 sdist-venv/bin/pip install --no-index --no-build-isolation --no-cache-dir \
   --disable-pip-version-check "$sdist" >pip.log 2>&1; then
