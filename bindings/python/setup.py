@@ -52,7 +52,7 @@ MISSING_TOOLS = (
     ("ZLIB_INCLUDE_DIR", "zlib's headers", "zlib1g-dev"),
     ("ZLIB_LIBRARY", "zlib's library", "zlib1g-dev"),
 )
-CMAKE_FLOOR = "3.16"
+CMAKE_FLOOR = "3.15"
 
 
 def stop(why):
