@@ -35,7 +35,7 @@ trap 'rm -rf "$work"' EXIT
 
 echo "Python:"
 /usr/bin/python3 -m venv --system-site-packages "$work/venv"
-"$work/venv/bin/pip" install --quiet --no-index "$root/bindings/python"
+"$work/venv/bin/pip" install --quiet --no-index --no-build-isolation "$root/bindings/python"
 (cd "$work" && QUORLC_LIBRARY=$library QUORLC_TOOL=$tool QUORLC_SOURCE_DIR=$root \
   "$work/venv/bin/python" -m pytest -q -p no:cacheprovider "$root/bindings/python/tests")
 

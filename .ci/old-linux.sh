@@ -2,9 +2,11 @@
 # The Linux packages on the oldest release they promise: in the Debian 11
 # root (glibc 2.31, Python 3.9) that packaging/linux-root.sh makes once per
 # machine, the tarball's tool, the manylinux wheel in a venv of the root's
-# Python, installed offline, and the NuGet package's linux-x64 library, loaded
-# by a C program built there, each re-role a sample; every saved file must
-# equal the default build's save (.ci/packages/in-debian-11.sh). Called by
+# Python, installed offline, the Python source package, built offline there
+# with the root's own CMake, compiler and setuptools, and the NuGet package's
+# linux-x64 library, loaded by a C program built there, each re-role a
+# sample; every saved file must equal the default build's save
+# (.ci/packages/in-debian-11.sh). Called by
 # .ci/packages.sh after packaging/build.sh has filled dist/.
 # The root gets /proc, mounted in a mount namespace of its own, so that the
 # mount ends with the run however the run ends; the run's folder in the
@@ -21,7 +23,7 @@ work=$(mktemp -d "$linux_root/tmp/quorlc-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 tar xzf "$dist/quorlc-script-$version-Linux.tar.gz" -C "$work"
 mv "$work/quorlc-script-$version-Linux" "$work/tarball"
-cp "$dist"/quorlc-"$version"-py3-none-manylinux_*_x86_64.whl "$work/"
+cp "$dist"/quorlc-"$version"-py3-none-manylinux_*_x86_64.whl "$dist/quorlc-$version.tar.gz" "$work/"
 unzip -q -j "$dist/Quorlc.$version.nupkg" runtimes/linux-x64/native/libquorlc.so.1 -d "$work/nupkg"
 cp samples/harvester.qcs "$work/"
 cp samples/harvester.qcs "$work/expected.qcs"

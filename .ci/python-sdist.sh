@@ -3,10 +3,11 @@
 # into a fresh venv of Debian's Python (setuptools and wheel from Debian),
 # with no quorlc library installed, no QUORLC_LIBRARY and no LD_LIBRARY_PATH.
 # pip builds the library with CMake into the package, which must then load it
-# from there and re-role a sample byte for byte as the tool does. Then the
-# metadata of the source package and of the wheels: twine check (offline),
-# the MIT license and its LICENSE file, classifiers, and a description that
-# links nowhere outside itself.
+# from there and re-role a sample byte for byte as the tool does; it must
+# build through PEP 517 (pyproject.toml), with no warning of a legacy path.
+# Then the metadata of the source package and of the wheels: twine check
+# (offline), the MIT license and its LICENSE file, the CHANGELOG,
+# classifiers, and a description that links nowhere outside itself.
 # Run after packaging/build.sh (.ci/packages.sh calls it so).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,8 +47,14 @@ echo "Python source package $(basename "$sdist"), $(stat -c %s "$sdist") bytes:"
 started=$SECONDS
 # No cache: pip would keep the wheel it built under the package's path and
 # install that next time instead of building again.
-CMAKE_BUILD_PARALLEL_LEVEL=2 "$work/venv/bin/pip" install --no-index --no-build-isolation --no-cache-dir "$sdist" | sed "s|^|  |"
+CMAKE_BUILD_PARALLEL_LEVEL=2 "$work/venv/bin/pip" install --no-index --no-build-isolation --no-cache-dir --root-user-action=ignore "$sdist" \
+  >"$work/pip.log" 2>&1 || { cat "$work/pip.log" >&2; exit 1; }
+sed "s|^|  |" "$work/pip.log"
 echo "  pip install --no-index --no-build-isolation: built and installed in $((SECONDS - started)) s"
+grep -q 'Building wheel for quorlc (pyproject.toml)' "$work/pip.log" || fail "pip did not build through pyproject.toml"
+if grep -Ei 'deprecat|legacy|setup\.py install|warning' "$work/pip.log"; then
+  fail "pip warned as above while building the source package"
+fi
 cp samples/harvester.qcs "$work/expected.qcs"
 build/default/quorlc-script "$work/expected.qcs" --setaiharvesterid >/dev/null
 loaded=$(cd "$work" && "$work/venv/bin/python" "$root/.ci/packages/reroll.py" "$root/samples/harvester.qcs" sdist.qcs)
@@ -76,12 +83,18 @@ metadata() {
 }
 metadata "$(basename "$sdist")" "$work/unpacked/quorlc-$version/PKG-INFO"
 cmp -s LICENSE "$work/unpacked/quorlc-$version/LICENSE" || fail "$(basename "$sdist") does not carry the LICENSE"
+cmp -s CHANGELOG.md "$work/unpacked/quorlc-$version/CHANGELOG.md" || fail "$(basename "$sdist") does not carry the CHANGELOG"
+grep -q '^build-backend = "setuptools.build_meta"$' "$work/unpacked/quorlc-$version/pyproject.toml" ||
+  fail "$(basename "$sdist") has no pyproject.toml naming setuptools' backend"
 for wheel in "${wheels[@]}"; do
   info=quorlc-$version.dist-info
   unzip -p "$wheel" "$info/METADATA" >"$work/METADATA"
   metadata "$(basename "$wheel")" "$work/METADATA"
   unzip -p "$wheel" "$info/LICENSE" | cmp -s LICENSE - || fail "$(basename "$wheel") does not carry the LICENSE"
+  unzip -p "$wheel" quorlc/CHANGELOG.md | cmp -s CHANGELOG.md - || fail "$(basename "$wheel") does not carry the CHANGELOG"
 done
-[ "$status" = 0 ] && echo "  License: MIT, its LICENSE, classifiers and a self-contained description in each of ${#wheels[@]} wheels and the source package"
+cmp -s CHANGELOG.md "$(echo "$work"/venv/lib/python3*/site-packages/quorlc/CHANGELOG.md)" ||
+  fail "the package built from source does not carry the CHANGELOG"
+[ "$status" = 0 ] && echo "  License: MIT, its LICENSE, the CHANGELOG, classifiers and a self-contained description in each of ${#wheels[@]} wheels and the source package"
 [ "$status" = 0 ] && echo "Python source package stage: ${SECONDS} s"
 exit $status

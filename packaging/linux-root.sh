@@ -9,8 +9,10 @@ set -euo pipefail
 target=${QUORLC_LINUX_ROOT:-/var/cache/quorlc/bullseye}
 mirror=${QUORLC_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 # What the build needs (glibc's and gcc 10's development files, zlib's), the
-# compiler for the test programs, and Python with venv and pip for the wheel.
-include=libc6-dev,libstdc++-10-dev,g++-10,zlib1g-dev,python3,python3-venv,python3-pip
+# compiler for the test programs, Python with venv and pip for the wheel, and
+# what the Python source package builds its library with, offline: Debian
+# 11's own CMake (3.18), make, g++, setuptools and wheel.
+include=libc6-dev,libstdc++-10-dev,g++-10,zlib1g-dev,python3,python3-venv,python3-pip,cmake,make,g++,python3-setuptools,python3-wheel
 stamp=$target/.quorlc-root
 
 [ "$(cat "$stamp" 2>/dev/null)" = "$include" ] && exit 0

@@ -9,17 +9,20 @@
 #   quorlc-<version>.tar.gz  the source package, for systems with no wheel:
 #     the C++ sources of the library in native/, which `pip install` builds
 #     with CMake.
-# Each carries the LICENSE. Called by packaging/build.sh, which sets root,
+# Each carries the LICENSE and the CHANGELOG (the wheels as
+# quorlc/CHANGELOG.md, the source package at its root and, once built, in the
+# package too). Called by packaging/build.sh, which sets root,
 # dist, version and stage.
 set -euo pipefail
 
-# clean_copy NAME: a clean copy of the package folder in $stage/NAME, with the LICENSE.
+# clean_copy NAME: a clean copy of the package folder in $stage/NAME, with
+# the LICENSE and the CHANGELOG, which setup.py puts into the package.
 clean_copy() {
   local copy=$stage/$1
   cp -r "$root/bindings/python" "$copy"
   rm -rf "$copy/build" "$copy"/*.egg-info "$copy/tests"
   find "$copy" -name __pycache__ -prune -exec rm -rf {} +
-  cp "$root/LICENSE" "$copy/"
+  cp "$root/LICENSE" "$root/CHANGELOG.md" "$copy/"
 }
 
 # wheel LIBRARY NAME_IN_PACKAGE PLATFORM

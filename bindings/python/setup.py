@@ -1,5 +1,4 @@
-# Plain setuptools without a pyproject.toml, so that `pip install` builds it
-# with the setuptools already installed, offline, instead of fetching one.
+# Built through setuptools' PEP 517 backend (pyproject.toml).
 #
 # Where the package gets its shared library:
 # - placed in quorlc/ beforehand (packaging/python.sh does so in a copy of
@@ -10,6 +9,9 @@
 # With a library the wheel is tagged for one platform: `py3-none-<platform>`,
 # the platform named in setup.cfg's [bdist_wheel] section, on the command
 # line, or else the one building it.
+# The CHANGELOG.md beside this file, where packaging/python.sh put one, goes
+# into the package (quorlc/CHANGELOG.md of the wheel); the source package
+# has it at its root.
 import atexit
 import os
 import shutil
@@ -42,18 +44,54 @@ options = {"build": {"build_base": scratch}, "egg_info": {"egg_base": scratch}}
 commands = {}
 
 
-class build_with_library(build_py):
-    """Builds the shared library from native/ with CMake and puts it into the
-    package, where the wheels have theirs."""
+# What a build from source needs, by the CMake cache entry left NOTFOUND
+# when it is missing: the tool, and the Debian package that gives it.
+MISSING_TOOLS = (
+    ("CMAKE_CXX_COMPILER", "a C++20 compiler", "g++"),
+    ("CMAKE_MAKE_PROGRAM", "make or Ninja", "make or ninja-build"),
+    ("ZLIB_INCLUDE_DIR", "zlib's headers", "zlib1g-dev"),
+    ("ZLIB_LIBRARY", "zlib's library", "zlib1g-dev"),
+)
+CMAKE_FLOOR = "3.15"
+
+
+def stop(why):
+    """Stops the build with one line, after CMake's own output."""
+    raise SystemExit(f"error: {why}")
+
+
+def needs(tool, package):
+    stop(f"building quorlc from source needs {tool} (on Debian and Ubuntu: apt-get install {package}); "
+         "or install one of its wheels")
+
+
+class build_package(build_py):
+    """Adds the CHANGELOG to the package and, in the source package, builds
+    the shared library from native/ with CMake and puts it into the package,
+    where the wheels have theirs."""
 
     def run(self):
         super().run()
+        changelog = HERE / "CHANGELOG.md"
+        if changelog.is_file():
+            shutil.copyfile(changelog, Path(self.build_lib) / "quorlc" / changelog.name)
+        if from_source:
+            self._build_library()
+
+    def _build_library(self):
         cmake_build = Path(scratch) / "cmake"
-        self._cmake("-S", str(NATIVE), "-B", str(cmake_build), "-DCMAKE_BUILD_TYPE=Release",
-                    "-DQUORLC_LIBRARY_ONLY=ON")
+        generator = []
+        if not os.environ.get("CMAKE_GENERATOR") and os.name != "nt" and not shutil.which("make") \
+                and shutil.which("ninja"):
+            generator = ["-G", "Ninja"]
+        if not self._cmake("-S", str(NATIVE), "-B", str(cmake_build), *generator, "-DCMAKE_BUILD_TYPE=Release",
+                           "-DQUORLC_LIBRARY_ONLY=ON"):
+            self._name_what_is_missing(cmake_build / "CMakeCache.txt")
+            stop("CMake could not configure quorlc's library: see its messages above")
         # CMAKE_BUILD_PARALLEL_LEVEL, where set, says how many jobs.
         jobs = [] if os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL") else ["--parallel", str(os.cpu_count() or 1)]
-        self._cmake("--build", str(cmake_build), "--config", "Release", "--target", "quorlc_shared", *jobs)
+        if not self._cmake("--build", str(cmake_build), "--config", "Release", "--target", "quorlc_shared", *jobs):
+            stop("building quorlc's library failed: see the compiler's messages above")
         built = sorted(path for path in cmake_build.rglob("*") if path.name in BUILT_LIBRARIES)
         if not built:
             raise RuntimeError(f"CMake built no {' or '.join(BUILT_LIBRARIES)} in {cmake_build}")
@@ -62,17 +100,23 @@ class build_with_library(build_py):
         target.chmod(0o755)
 
     def _cmake(self, *arguments):
+        """Runs CMake; whether it succeeded."""
+        if shutil.which("cmake") is None:
+            needs(f"CMake {CMAKE_FLOOR} or later on PATH", "cmake")
         self.announce("cmake " + " ".join(arguments), level=2)
-        try:
-            subprocess.run(["cmake", *arguments], check=True)
-        except FileNotFoundError:
-            raise RuntimeError("building quorlc from source needs CMake 3.25 or later on PATH, "
-                               "a C++20 compiler and zlib's headers and library") from None
+        return subprocess.run(["cmake", *arguments]).returncode == 0
+
+    @staticmethod
+    def _name_what_is_missing(cache):
+        """After a failed configure: CMake's cache says what it did not find."""
+        entries = cache.read_text(errors="replace").splitlines() if cache.is_file() else []
+        for variable, tool, package in MISSING_TOOLS:
+            if any(line.startswith(variable + ":") and line.endswith("-NOTFOUND") for line in entries):
+                needs(tool, package)
 
 
 distribution = Distribution
-if from_source:
-    commands["build_py"] = build_with_library
+commands["build_py"] = build_package
 if (bundled or from_source) and bdist_wheel is not None:
 
     class distribution(Distribution):

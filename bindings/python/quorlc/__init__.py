@@ -6,7 +6,16 @@ identity or role, and save them, through the quorlc shared library.
         s.set_role("AI harvester")
         s.save()
 """
-from ._errors import QuorlcError, QuorlcFileError
+from ._errors import (
+    DamagedScriptError,
+    NotAScriptError,
+    QuorlcError,
+    QuorlcFileError,
+    ScriptFileNotFoundError,
+    ScriptIsADirectoryError,
+    ScriptPermissionError,
+    UnknownRoleError,
+)
 from ._library import ENVIRONMENT_VARIABLE, use_library
 from ._script import (
     Command,
@@ -23,12 +32,18 @@ from ._version import __version__
 
 __all__ = [
     "Command",
+    "DamagedScriptError",
     "ENVIRONMENT_VARIABLE",
     "KnownId",
     "LoadState",
+    "NotAScriptError",
     "QuorlcError",
     "QuorlcFileError",
     "Script",
+    "ScriptFileNotFoundError",
+    "ScriptIsADirectoryError",
+    "ScriptPermissionError",
+    "UnknownRoleError",
     "__version__",
     "known_ids",
     "open",

@@ -5,21 +5,22 @@ import ctypes
 import enum
 import os
 import re
-from typing import List, NamedTuple, Optional, Tuple, Union
+from typing import BinaryIO, List, NamedTuple, Optional, Tuple, Union
 
-from ._errors import QuorlcError, QuorlcFileError
+from ._errors import CAUSE_ARGUMENT, QuorlcError, error_for, is_file_cause
 from ._library import library
 
 PathArgument = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
+# What open() reads a script from besides a path: a binary file object or
+# anything with the buffer protocol (bytearray, memoryview, mmap, ...).
+Source = Union[PathArgument, BinaryIO, bytearray, memoryview]
 
 _OK = 0
 _ERROR_ARGUMENT = 1
 _ERROR_REFUSED = 3
-_ERROR_SAVE = 4
 _SAVE_AS_READ = 1
-# How the library says that a file could not be read, whatever the system.
-_READ_FAILURES = ("no such file", "is a folder", "not a regular file")
-_READ_FAILURE_PREFIX = "cannot be read: "
+# How much of a file object with readinto() alone is read at a time.
+_CHUNK = 1 << 20
 _C_FUNCTION = re.compile(r"quorlc_[a-z_]+: ")
 
 
@@ -51,21 +52,29 @@ def _text(data: bytes) -> str:
     return data.decode("utf-8", "replace")
 
 
-def _last_error(status: int, call: str) -> Tuple[int, str]:
-    """The status and the library's message for the failed `call`, with the
-    Python call in place of the C function's name that starts some."""
-    message = _text(library().quorlc_last_error() or b"")
+def _cause_error(status: int, message: str, cause: int, filename: Optional[str]) -> QuorlcError:
+    lib = library()
+    return error_for(status, message, cause, lib.quorlc_cause_code(cause).decode(),
+                     lib.quorlc_cause_text(cause).decode(), filename)
+
+
+def _failure(status: int, call: str, filename: Optional[str] = None) -> QuorlcError:
+    """The exception for the failed `call`, by the library's cause, with its
+    message; the Python call stands in place of the C function's name that
+    starts some. `filename` is the file of a file error."""
+    lib = library()
+    message = _text(lib.quorlc_last_error() or b"")
     # Only an argument's failure starts with the function's name; others
     # start with the script's path, which may look like one.
     named = _C_FUNCTION.match(message)
     if status == _ERROR_ARGUMENT and named:
         message = f"{call}: {message[named.end():]}"
-    return status, message
+    return _cause_error(status, message, lib.quorlc_last_cause(), filename)
 
 
 def _check(status: int, call: str) -> None:
     if status != _OK:
-        raise QuorlcError(*_last_error(status, call))
+        raise _failure(status, call)
 
 
 def _whole(text: bytes, argument: str) -> bytes:
@@ -268,61 +277,38 @@ class Script:
         return refs
 
     # Changes, none of which is saved until save().
+    # A script that did not load whole refuses them with NotAScriptError or
+    # DamagedScriptError, whose message ends with the load's reason.
     def set_role(self, role: str) -> None:
         """Gives the script the known identity of a role ("AI harvester") or
         of a setting option ("--setaiharvesterid"). Raises ValueError for a
-        role with a NUL in it, QuorlcError for an unknown role or a script
-        that did not load whole (with the load's reason)."""
-        self._check(library().quorlc_set_role(self._h, _whole(role.encode(), "role")), "Script.set_role()")
+        role with a NUL in it, UnknownRoleError (a QuorlcError and a
+        ValueError) for a role that names no known identity."""
+        _check(library().quorlc_set_role(self._h, _whole(role.encode(), "role")), "Script.set_role()")
 
     def set_id(self, identity: bytes) -> None:
-        self._check(library().quorlc_set_id(self._h, _id_bytes(identity)), "Script.set_id()")
+        _check(library().quorlc_set_id(self._h, _id_bytes(identity)), "Script.set_id()")
 
     def set_name(self, name: Union[bytes, str]) -> None:
         data = name.encode() if isinstance(name, str) else bytes(name)
-        self._check(library().quorlc_set_name(self._h, data, len(data)), "Script.set_name()")
+        _check(library().quorlc_set_name(self._h, data, len(data)), "Script.set_name()")
 
     def save(self, path: Optional[PathArgument] = None, *, as_read: bool = False) -> None:
         """Writes the script to `path`, or back where it was loaded from,
         replacing the file whole or not at all. Raises ValueError for a path
-        with a NUL in it, which would name another file, and QuorlcFileError
-        (an OSError) when the file cannot be written."""
+        with a NUL in it, which would name another file, and a QuorlcFileError
+        (an OSError: FileNotFoundError, IsADirectoryError, PermissionError,
+        ...) when the file cannot be written."""
         call = "Script.save()"
         if path is None and not self._from_file:
-            raise QuorlcError(_ERROR_ARGUMENT, f"{call}: the script was opened from bytes, so give a path")
+            raise _cause_error(_ERROR_ARGUMENT, f"{call}: the script was opened from bytes, so give a path",
+                               CAUSE_ARGUMENT, None)
         target = None if path is None else _path(path)
-        flags = _SAVE_AS_READ if as_read else 0
-        status = library().quorlc_save(self._h, target, flags)
-        if status == _ERROR_SAVE:
-            status, message = _last_error(status, call)
-            if self._encodes(flags):
-                # The library's message ends with the reason: "<path>: cannot save: <reason>".
-                raise QuorlcFileError(status, message, message.rpartition(": ")[2],
-                                      self.path if target is None else os.fsdecode(target))
-            raise QuorlcError(status, message)
-        self._check(status, call)
-
-    def _encodes(self, flags: int) -> bool:
-        """Whether the script's bytes can be made: when they can, a failed
-        save is the file's fault."""
-        pointer = ctypes.c_void_p()
-        size = ctypes.c_size_t()
-        lib = library()
-        status = lib.quorlc_save_bytes(self._h, flags, ctypes.byref(pointer), ctypes.byref(size))
-        lib.quorlc_free(pointer)
-        return status == _OK
-
-    def _check(self, status: int, call: str) -> None:
-        """As _check; a change or save refused because the file could not be
-        read raises QuorlcFileError, an OSError."""
-        if status == _OK:
-            return
-        status, message = _last_error(status, call)
-        reason = self.load_failure
-        if status == _ERROR_REFUSED and reason is not None and (
-                reason in _READ_FAILURES or reason.startswith(_READ_FAILURE_PREFIX)):
-            raise QuorlcFileError(status, message, reason, self.path)
-        raise QuorlcError(status, message)
+        # Before the save: a getter would empty the failure's message.
+        filename = self.path if target is None else os.fsdecode(target)
+        status = library().quorlc_save(self._h, target, _SAVE_AS_READ if as_read else 0)
+        if status != _OK:
+            raise _failure(status, call, filename)
 
     def to_bytes(self, *, as_read: bool = False) -> bytes:
         """The bytes save() would write."""
@@ -331,7 +317,7 @@ class Script:
         lib = library()
         status = lib.quorlc_save_bytes(self._h, _SAVE_AS_READ if as_read else 0, ctypes.byref(pointer), ctypes.byref(size))
         try:
-            self._check(status, "Script.to_bytes()")
+            _check(status, "Script.to_bytes()")
             return ctypes.string_at(pointer, size.value)
         finally:
             lib.quorlc_free(pointer)
@@ -346,16 +332,63 @@ class Script:
         return _owned_text(library().quorlc_listing, self._h, "Script.listing()")
 
 
-def open(path: PathArgument) -> Script:  # noqa: A001 - the package's entry point, as the built-in for files
-    """Loads the script file at `path`."""
-    handle = ctypes.c_void_p()
-    _check(library().quorlc_open(_path(path), ctypes.byref(handle)), "quorlc.open()")
-    return Script(handle, True)
+def open(source: Source) -> Script:  # noqa: A001 - the package's entry point, as the built-in for files
+    """Loads a script from `source`: the path of its file (str, bytes or
+    os.PathLike, as for the built-in open()), a binary file object (read to
+    its end: a zip archive's member, io.BytesIO, ...) or a bytes-like object
+    other than bytes (bytearray, memoryview, mmap).
+
+    A file that cannot be read raises what the built-in open() raises for
+    the same cause, each also a QuorlcFileError: FileNotFoundError,
+    IsADirectoryError, PermissionError or another OSError. A file that holds
+    no script, or a damaged one, opens for inspection (see load_state)."""
+    if isinstance(source, (str, bytes, os.PathLike)):
+        return _open_path(source)
+    name = getattr(source, "name", "")
+    return open_bytes(_read_all(source), name if isinstance(name, (str, bytes)) else "")
 
 
-def open_bytes(data: bytes, path: PathArgument = "") -> Script:
-    """Loads a script from its file's bytes, recorded under `path`."""
+def _open_path(path: PathArgument) -> Script:
     handle = ctypes.c_void_p()
-    data = bytes(data)
+    lib = library()
+    _check(lib.quorlc_open(_path(path), ctypes.byref(handle)), "quorlc.open()")
+    script = Script(handle, True)
+    cause = lib.quorlc_load_cause(handle)
+    if is_file_cause(cause):
+        # In the tool's words for it: "<path>: no such file".
+        opened, reason = script.path, script.load_failure
+        script.close()
+        raise _cause_error(_ERROR_REFUSED, f"{opened}: {reason}", cause, opened)
+    return script
+
+
+def _read_all(source) -> bytes:
+    """The bytes of a binary file object from where it stands to its end, or
+    of a bytes-like object."""
+    if hasattr(source, "read"):
+        data = source.read()
+        if not isinstance(data, (bytes, bytearray, memoryview)):
+            raise TypeError(f"quorlc.open() needs a binary file object; this one read {type(data).__name__}")
+        return bytes(data)
+    if hasattr(source, "readinto"):
+        data = bytearray()
+        chunk = bytearray(_CHUNK)
+        while True:
+            count = source.readinto(chunk)
+            if not count:
+                return bytes(data)
+            data += memoryview(chunk)[:count]
+    try:
+        return bytes(memoryview(source))
+    except TypeError:
+        raise TypeError("quorlc.open() takes a path, a binary file object or a bytes-like object, "
+                        f"not {type(source).__name__}") from None
+
+
+def open_bytes(data: Union[bytes, bytearray, memoryview], path: PathArgument = "") -> Script:
+    """Loads a script from its file's bytes (any bytes-like object), recorded
+    under `path`."""
+    handle = ctypes.c_void_p()
+    data = bytes(memoryview(data))
     _check(library().quorlc_open_bytes(_path(path), data, len(data), ctypes.byref(handle)), "quorlc.open_bytes()")
     return Script(handle, False)

@@ -1,6 +1,8 @@
 """Failures as a Python caller meets them: a file that cannot be read or
-written is an OSError with its errno, a script that cannot be encoded is not,
-and messages name the Python call, never the C function or its arguments."""
+written raises the OSError subclass Python raises for the same cause, with
+its errno, a script that is none or is damaged refuses changes with a class
+that says so, a script that cannot be encoded is no OSError, and messages
+name the Python call, never the C function or its arguments."""
 import errno
 import os
 import pickle
@@ -13,10 +15,13 @@ import pytest
 import quorlc
 
 
+AS_ROOT = os.name == "posix" and os.geteuid() == 0
+
+
 def unwritable_folder(tmp_path):
     """A folder in which no file can be made: a read-only one, or for root,
     whom permissions do not stop, sysfs."""
-    if os.name == "posix" and os.geteuid() == 0:
+    if AS_ROOT:
         if not os.path.isdir("/sys/kernel"):
             pytest.skip("running as root, and no sysfs to be refused by")
         return Path("/sys/kernel")
@@ -26,42 +31,116 @@ def unwritable_folder(tmp_path):
     return folder
 
 
-def test_a_file_that_cannot_be_read_or_written_is_an_os_error_with_its_errno(samples, tmp_path):
-    missing = tmp_path / "missing.qcs"
-    read_only = tmp_path / "read-only.qcs"
-    shutil.copy(samples / "tank.qcs", read_only)
-    read_only.chmod(0o444)
-    in_unwritable_folder = unwritable_folder(tmp_path) / "new.qcs"
-    tank = samples / "tank.qcs"
+def unreadable_file(tmp_path):
+    """A file that cannot be read: one without read permission, or for root,
+    a write-only file of sysfs, which refuses everyone."""
+    if AS_ROOT:
+        found = sorted(Path("/sys/bus").glob("*/drivers_probe")) if os.path.isdir("/sys/bus") else []
+        if not found:
+            pytest.skip("running as root, and no write-only sysfs file to be refused by")
+        return found[0]
+    path = tmp_path / "unreadable.qcs"
+    path.write_bytes(b"")
+    path.chmod(0o200)
+    return path
+
+
+def read_only_copy(tmp_path, samples):
+    """A script without write permission, which the library refuses to
+    replace, for root too."""
+    path = tmp_path / "read-only.qcs"
+    shutil.copy(samples / "tank.qcs", path)
+    path.chmod(0o444)
+    return path
+
+
+def opening(path, samples):
+    quorlc.open(path)
+
+
+def saving_onto(path, samples):
+    with quorlc.open(samples / "tank.qcs") as script:
+        script.save(path)
+
+
+# label: (what is opened or saved onto, the action, the class Python users
+# catch, errno, the message without its path). The file is the one the
+# message names.
+FILE_ERRORS = {
+    "a missing file": (lambda tmp, samples: tmp / "missing.qcs", opening, FileNotFoundError, errno.ENOENT,
+                       "no such file"),
+    "a folder": (lambda tmp, samples: tmp, opening, IsADirectoryError, errno.EISDIR, "is a folder"),
+    "no permission to read": (lambda tmp, samples: unreadable_file(tmp), opening, PermissionError, errno.EACCES,
+                              "cannot be read: permission denied"),
+    "a save into a missing folder": (lambda tmp, samples: tmp / "no folder" / "x.qcs", saving_onto,
+                                     FileNotFoundError, errno.ENOENT, "cannot save: no such file"),
+    "a save into a folder without write permission": (lambda tmp, samples: unwritable_folder(tmp) / "new.qcs",
+                                                       saving_onto, PermissionError, errno.EACCES,
+                                                       "cannot save: permission denied"),
+    "a save over a read-only file": (read_only_copy, saving_onto, PermissionError, errno.EACCES,
+                                     "cannot save: file is read-only"),
+    "a save onto a folder": (lambda tmp, samples: tmp, saving_onto, IsADirectoryError, errno.EISDIR,
+                             "cannot save: is a folder"),
+}
+
+
+@pytest.mark.parametrize("label", FILE_ERRORS)
+def test_a_file_that_cannot_be_read_or_written_raises_what_python_raises_for_it(label, samples, tmp_path):
+    target, action, expected, number, reason = FILE_ERRORS[label]
+    path = target(tmp_path, samples)
+    # A script that a failed save must leave as it was.
+    before = path.read_bytes() if path.suffix == ".qcs" and os.access(path, os.R_OK) else None
+    with pytest.raises(expected) as raised:
+        action(path, samples)
+    error = raised.value
+    assert isinstance(error, quorlc.QuorlcFileError) and isinstance(error, quorlc.QuorlcError)
+    assert (error.errno, error.filename) == (number, str(path))
+    assert error.code == errno.errorcode[number]
+    assert error.strerror == reason.rpartition(": ")[2]
+    assert str(error) == error.message == f"{path}: {reason}"
+    copy = pickle.loads(pickle.dumps(error))
+    assert (type(copy), copy.message, copy.errno, copy.strerror, copy.filename) == (
+        type(error), error.message, number, error.strerror, str(path))
+    # A failed save leaves the file as it was and nothing beside it.
+    if before is not None:
+        assert path.read_bytes() == before
+    assert not (tmp_path / "missing.qcs").exists()
+
+
+def test_a_file_that_holds_no_whole_script_opens_and_refuses_changes_by_name(samples, tmp_path):
+    tank = (samples / "tank.qcs").read_bytes()
     cases = [
-        # label, opened, action, errno, filename, message
-        ("a missing file", missing, lambda s: s.set_role("tank"), errno.ENOENT, missing,
-         f"{missing}: not a complete compiled script; identity not changed: no such file"),
-        ("a folder", tmp_path, lambda s: s.set_name(b"x"), errno.EISDIR, tmp_path,
-         f"{tmp_path}: not a complete compiled script; name not changed: is a folder"),
-        ("a missing file's bytes", missing, lambda s: s.to_bytes(), errno.ENOENT, missing, None),
-        ("into a missing folder", tank, lambda s: s.save(tmp_path / "no folder" / "x.qcs"), errno.ENOENT,
-         tmp_path / "no folder" / "x.qcs", f"{tmp_path / 'no folder' / 'x.qcs'}: cannot save: No such file or directory"),
-        ("into an unwritable folder", tank, lambda s: s.save(in_unwritable_folder), errno.EACCES,
-         in_unwritable_folder, None),
-        ("over a read-only file", tank, lambda s: s.save(read_only), errno.EACCES, read_only,
-         f"{read_only}: cannot save: file is read-only"),
-        ("over a folder", tank, lambda s: s.save(tmp_path), errno.EISDIR, tmp_path, None),
+        # label, file, load state, its reason, class, code
+        ("not a script", b"not a script", quorlc.LoadState.NOT_LOADED, "no zlib stream at the start of the file",
+         quorlc.NotAScriptError, "QUORLC_NOT_A_SCRIPT"),
+        ("cut short", tank[:-3], quorlc.LoadState.HEADER_ONLY, None, quorlc.DamagedScriptError, "QUORLC_NO_BODY"),
     ]
-    for label, opened, action, number, filename, message in cases:
-        with quorlc.open(opened) as script, pytest.raises(OSError) as raised:
-            action(script)
-        error = raised.value
-        assert isinstance(error, quorlc.QuorlcFileError) and isinstance(error, quorlc.QuorlcError), label
-        assert (error.errno, error.filename) == (number, str(filename)), label
-        assert str(error) == error.message and "\n" not in error.message, label
-        if message is not None:
-            assert error.message == message, label
-        copy = pickle.loads(pickle.dumps(error))
-        assert (type(copy), copy.message, copy.errno, copy.filename) == (type(error), error.message, number,
-                                                                        str(filename)), label
-    assert not missing.exists()
-    assert read_only.read_bytes() == tank.read_bytes()
+    for label, data, state, reason, expected, code in cases:
+        path = tmp_path / f"{label}.qcs"
+        path.write_bytes(data)
+        with quorlc.open(path) as script:
+            assert script.load_state is state, label
+            assert script.load_failure and (reason is None or script.load_failure == reason), label
+            for action, what in ((lambda: script.set_role("tank"), "identity"),
+                                 (lambda: script.set_name(b"x"), "name"),
+                                 (lambda: script.save(), None)):
+                with pytest.raises(expected) as raised:
+                    action()
+                error = raised.value
+                assert not isinstance(error, OSError), label
+                assert (error.status, error.code) == (3, code), label
+                if what is not None:
+                    assert error.message == (f"{path}: not a complete compiled script; {what} not changed: "
+                                             f"{script.load_failure}"), label
+        assert path.read_bytes() == data, label
+
+
+def test_an_unknown_role_is_a_value_error(samples):
+    with quorlc.open(samples / "tank.qcs") as script, pytest.raises(ValueError) as raised:
+        script.set_role("AI harvestr")
+    assert isinstance(raised.value, quorlc.UnknownRoleError) and isinstance(raised.value, quorlc.QuorlcError)
+    assert (raised.value.status, raised.value.code) == (1, "QUORLC_UNKNOWN_ROLE")
+    assert "AI harvester" in raised.value.message
 
 
 def test_a_script_that_cannot_be_encoded_is_no_os_error(samples, tmp_path):

@@ -1,10 +1,12 @@
 """The package against the library and the tool: what it reads agrees with
 the tool's --json and report, what it saves is byte for byte the tool's own
 save, and failures come as QuorlcError with the library's message."""
+import io
 import json
 import re
 import shutil
 import subprocess
+import zipfile
 
 import pytest
 
@@ -84,10 +86,12 @@ def test_known_ids_and_roles():
     assert quorlc.role_of_id(bytes(16)) == "unknown"
 
 
-def test_a_file_that_does_not_load_is_a_script_without_identity(tmp_path):
-    with quorlc.open(tmp_path / "missing.qcs") as s:
+def test_a_file_that_holds_no_script_is_a_script_without_identity(tmp_path):
+    path = tmp_path / "notes.txt"
+    path.write_bytes(b"not a script")
+    with quorlc.open(path) as s:
         assert s.load_state is quorlc.LoadState.NOT_LOADED
-        assert s.load_failure == "no such file"
+        assert s.load_failure == "no zlib stream at the start of the file"
         assert (s.id, s.id_text, s.role, s.name) == (None, None, None, b"")
 
 
@@ -129,11 +133,8 @@ def test_a_text_with_a_nul_is_refused_before_the_library_and_nothing_is_written(
     assert target.read_bytes() == original
 
 
-def test_a_change_to_a_script_that_did_not_load_gives_the_loads_reason(samples, tmp_path):
-    missing = tmp_path / "missing.qcs"
+def test_a_change_to_a_script_that_did_not_load_gives_the_loads_reason(samples):
     cases = [
-        (quorlc.open(missing), str(missing), "no such file"),
-        (quorlc.open(tmp_path), str(tmp_path), "is a folder"),
         (quorlc.open_bytes((samples / "tank.qcs").read_bytes()[:10], "cut.qcs"), "cut.qcs",
          "no zlib stream at the start of the file"),
     ]
@@ -147,7 +148,6 @@ def test_a_change_to_a_script_that_did_not_load_gives_the_loads_reason(samples, 
                     action()
                 assert raised.value.status == 3
                 assert raised.value.message == f"{path}: not a complete compiled script; {what} not changed: {reason}"
-    assert not missing.exists()
 
 
 def test_set_id_and_name_then_save_as_the_library_reads_them(samples, tmp_path):
@@ -169,3 +169,63 @@ def test_version_follows_the_library(source_dir):
     assert quorlc.__version__ == quorlc.version()
     cmake = (source_dir / "CMakeLists.txt").read_text()
     assert re.search(r"project\(quorlc-script VERSION (\S+)", cmake).group(1) == quorlc.__version__
+
+
+class ReadIntoOnly:
+    """A raw stream that has readinto() and no read()."""
+
+    def __init__(self, data):
+        self._stream = io.BytesIO(data)
+
+    def readinto(self, buffer):
+        return self._stream.readinto(buffer)
+
+
+def test_open_reads_file_objects_and_bytes_like_objects(tool, samples, tmp_path):
+    original = (samples / "tank.qcs").read_bytes()
+    expected = tmp_path / "by-tool.qcs"
+    expected.write_bytes(original)
+    expected = tool_save(tool, expected, "--setaiharvesterid")
+    archive = tmp_path / "scripts.zip"
+    with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as zipped:
+        zipped.writestr("units/tank.qcs", original)
+    with zipfile.ZipFile(archive) as zipped, zipped.open("units/tank.qcs") as member:
+        from_archive = quorlc.open(member)
+    half_read = io.BytesIO(b"skipped" + original)
+    half_read.read(7)
+    cases = [
+        # label, script, the path it records
+        ("a zip archive's member", from_archive, "units/tank.qcs"),
+        ("io.BytesIO", quorlc.open(io.BytesIO(original)), ""),
+        ("a stream from where it stands", quorlc.open(half_read), ""),
+        ("a stream with readinto() alone", quorlc.open(ReadIntoOnly(original)), ""),
+        ("bytearray", quorlc.open(bytearray(original)), ""),
+        ("memoryview", quorlc.open(memoryview(original)), ""),
+    ]
+    for label, script, path in cases:
+        with script:
+            assert (script.load_state, script.path, script.role) == (quorlc.LoadState.LOADED, path, "tank"), label
+            script.set_role("AI harvester")
+            assert script.to_bytes() == expected, label
+            with pytest.raises(quorlc.QuorlcError, match="opened from bytes, so give a path"):
+                script.save()
+            script.save(tmp_path / "saved.qcs")
+            assert (tmp_path / "saved.qcs").read_bytes() == expected, label
+
+
+def test_open_refuses_what_holds_no_bytes(tmp_path):
+    text = tmp_path / "notes.txt"
+    text.write_text("not bytes")
+    with text.open() as text_file:
+        cases = [
+            ("a text file", lambda: quorlc.open(text_file),
+             "quorlc.open() needs a binary file object; this one read str"),
+            ("a number", lambda: quorlc.open(3),
+             "quorlc.open() takes a path, a binary file object or a bytes-like object, not int"),
+            # bytes(3) would be three zero bytes.
+            ("bytes of a number", lambda: quorlc.open_bytes(3), None),
+        ]
+        for label, action, message in cases:
+            with pytest.raises(TypeError) as raised:
+                action()
+            assert message is None or str(raised.value) == message, label
