@@ -1,7 +1,8 @@
 """Writes Quorlc.nuspec from its template: @VERSION@ becomes the version and
 @RELEASE_NOTES@ the section of CHANGELOG.md (Keep a Changelog's form) whose
-heading is that version, "## [VERSION] - DATE", without the heading, as
-NuGet shows it beside the package. A version without a section there is an
+heading is that version, "## [VERSION] - DATE", without the heading and
+the link definitions at the end of the file, as NuGet shows it beside the
+package. A version without a section there is an
 error: no package ships without its notes.
 
 Usage: nuspec.py TEMPLATE VERSION CHANGELOG > Quorlc.nuspec
@@ -9,6 +10,11 @@ Usage: nuspec.py TEMPLATE VERSION CHANGELOG > Quorlc.nuspec
 import re
 import sys
 from xml.sax.saxutils import escape
+
+
+# The link definitions that close the file ("[1.0.0]: https://..."), which
+# belong to no section.
+LINK = re.compile(r"^\[[^\]]+\]: ")
 
 
 def section(changelog, version):
@@ -19,7 +25,7 @@ def section(changelog, version):
             if inside:
                 break
             inside = bool(heading.match(line))
-        elif inside:
+        elif inside and not LINK.match(line):
             lines.append(line)
     return "\n".join(lines).strip()
 
