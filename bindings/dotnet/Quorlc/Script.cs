@@ -55,8 +55,8 @@ namespace Quorlc
 
         /// <summary>
         /// Loads the script file at <paramref name="path"/>. A file that is no compiled script, or a damaged one, still
-        /// opens, for inspection (see <see cref="LoadState"/>); changing or saving it throws an
-        /// <see cref="IncompleteScriptException"/>.
+        /// opens, for inspection (see <see cref="LoadState"/>); changing or saving it throws an InvalidDataException
+        /// (whose InnerException is an <see cref="IncompleteScriptException"/>).
         /// </summary>
         /// <param name="path">The file's path.</param>
         /// <returns>The script, which the caller disposes.</returns>
