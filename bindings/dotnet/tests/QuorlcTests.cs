@@ -36,6 +36,7 @@ internal static class QuorlcTests
             ["every setting option and its role give the tool's bytes"] = EveryOption,
             ["the fields agree with the tool's report and --id"] = FieldsAgree,
             ["known identities and their roles"] = KnownIdsAndRoles,
+            ["each Cause has the library's number: its code is its name"] = CausesAgree,
             ["failures throw QuorlcException with the library's message and cause"] = Failures,
             ["file errors throw what File.Open throws, with the path and the one sentence"] = FileErrors,
             ["a script read from a stream: an archive's member, from where the stream stands, left open"] = Streams,
@@ -171,6 +172,25 @@ internal static class QuorlcTests
         Equal(25, known.Count(entry => entry.Option != null), "with an option");
         foreach (var entry in known) Equal(entry.Role, Script.RoleOfId(entry.Id), entry.Role);
         Equal("unknown", Script.RoleOfId(new byte[16]), "unknown identity");
+    }
+
+    // The library's code for each cause is the errno's name or, for the
+    // rest, the cause's own name, which pins each number of the enum to the
+    // library's.
+    private static void CausesAgree()
+    {
+        var errnos = new Dictionary<Cause, string>
+        {
+            [Cause.None] = "", [Cause.NoSuchFile] = "ENOENT", [Cause.IsFolder] = "EISDIR", [Cause.NoPermission] = "EACCES",
+            [Cause.ReadOnlyFile] = "EACCES", [Cause.ReadOnlyFileSystem] = "EROFS", [Cause.NoSpace] = "ENOSPC",
+            [Cause.InUse] = "EBUSY", [Cause.NameTooLong] = "ENAMETOOLONG",
+        };
+        foreach (Cause cause in Enum.GetValues(typeof(Cause)))
+        {
+            string name = string.Concat(cause.ToString().Select((c, i) => i > 0 && char.IsUpper(c) ? "_" + c : c.ToString())).ToUpperInvariant();
+            string expected = errnos.TryGetValue(cause, out string errno) ? errno : "QUORLC_" + name;
+            Equal(expected, new QuorlcException(1, "", cause).Code, cause.ToString());
+        }
     }
 
     private static void Failures()
