@@ -324,7 +324,8 @@ internal static class QuorlcTests
         public bool NeedsPermissions;
     }
 
-    private const int NotFound = unchecked((int)0x80070002), FolderNotFound = unchecked((int)0x80070003), Denied = unchecked((int)0x80070005);
+    private const int NotFound = unchecked((int)0x80070002), FolderNotFound = unchecked((int)0x80070003), Denied = unchecked((int)0x80070005),
+        TooLong = unchecked((int)0x800700CE);
 
     // Each row's error must be the type File.Open throws for the same cause,
     // with its HResult, the path where the type has one, and a message that
@@ -372,6 +373,10 @@ internal static class QuorlcTests
                                 Type = typeof(UnauthorizedAccessException), HResult = Denied, Sentence = "permission denied", NeedsPermissions = true },
             new FileErrorCase { Name = "save into a missing folder", Path = Path.Combine(folder, "no folder", "x.qcs"), Act = save,
                                 Type = typeof(DirectoryNotFoundException), HResult = FolderNotFound, Sentence = "no such file" },
+            new FileErrorCase { Name = "open a name too long", Path = Path.Combine(folder, new string('x', 300)), Act = open,
+                                Type = typeof(PathTooLongException), HResult = TooLong, Sentence = "file name too long" },
+            new FileErrorCase { Name = "save under a name too long", Path = Path.Combine(folder, new string('x', 300)), Act = save,
+                                Type = typeof(PathTooLongException), HResult = TooLong, Sentence = "file name too long" },
         };
         var before = Entries(folder);
         foreach (var c in cases)
