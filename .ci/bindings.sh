@@ -12,6 +12,8 @@ root=$PWD
 packages=()
 command -v mcs >/dev/null || packages+=(mono-mcs)
 command -v mono >/dev/null || packages+=(mono-runtime)
+[ -f /usr/lib/mono/4.5/System.IO.Compression.dll ] || packages+=(libmono-system-io-compression4.0-cil)
+[ -f /usr/lib/mono/4.5/System.Xml.Linq.dll ] || packages+=(libmono-system-xml-linq4.0-cil)
 /usr/bin/python3 -c 'import venv, ensurepip' 2>/dev/null || packages+=(python3-venv)
 /usr/bin/python3 -c 'import setuptools' 2>/dev/null || packages+=(python3-setuptools)
 /usr/bin/python3 -c 'import wheel' 2>/dev/null || packages+=(python3-wheel)
@@ -41,7 +43,8 @@ echo "Python:"
 
 echo "C#:"
 mcs -target:library -warnaserror -doc:"$work/Quorlc.xml" -out:"$work/Quorlc.dll" bindings/dotnet/Quorlc/*.cs
-mcs -warnaserror -r:"$work/Quorlc.dll" -out:"$work/QuorlcTests.exe" bindings/dotnet/tests/QuorlcTests.cs
+bash bindings/dotnet/doc-check/check.sh "$work/Quorlc.dll" "$work/Quorlc.xml"
+mcs -warnaserror -r:"$work/Quorlc.dll" -r:System.IO.Compression.dll -out:"$work/QuorlcTests.exe" bindings/dotnet/tests/QuorlcTests.cs
 LD_LIBRARY_PATH=$(dirname "$library") mono "$work/QuorlcTests.exe" "$tool" "$root/samples" "$work/dotnet"
 
 echo "JavaScript:"

@@ -4,7 +4,8 @@
 # packages/, a .csproj with packages.config (.ci/packages/classic/) builds
 # with xbuild, and the program re-roles a sample, which must equal the tool's
 # save, with nothing copied by hand: the package's build/net462/Quorlc.targets
-# puts the library of each platform into the output. Then, with the library
+# puts the library of each platform into the output, and a missing file must
+# throw a FileNotFoundException that the program catches. Then, with the library
 # taken out of the output, the first call and a later one must each throw a
 # DllNotFoundException that the program catches. Needs the dist/ of
 # packaging/build.sh and no quorlc library on the system; .ci/packages.sh
@@ -52,6 +53,9 @@ echo "NuGet package Quorlc.$version.nupkg in a classic project (packages.config,
 run nuget install Quorlc -Source "$dist" -OutputDirectory packages -ConfigFile "$work/NuGet.Config" -NonInteractive
 [ -f "$app/packages/Quorlc.$version/lib/net462/Quorlc.xml" ] ||
   { echo "dotnet-classic: the package has no lib/net462/Quorlc.xml" >&2; exit 1; }
+/usr/bin/python3 -c 'import re, sys, zipfile; sys.exit(not re.search(rb"<releaseNotes>[^<]", zipfile.ZipFile(sys.argv[1]).read("Quorlc.nuspec")))' \
+  "$dist/Quorlc.$version.nupkg" ||
+  { echo "dotnet-classic: the package's Quorlc.nuspec has no release notes" >&2; exit 1; }
 run xbuild /nologo /verbosity:minimal App.csproj
 run mono bin/Debug/App.exe "$root/samples/harvester.qcs" "$work/classic.qcs"
 if ! cmp "$work/expected.qcs" "$work/classic.qcs"; then
@@ -59,5 +63,6 @@ if ! cmp "$work/expected.qcs" "$work/classic.qcs"; then
   exit 1
 fi
 echo "  the saved file equals the tool's save"
+run mono bin/Debug/App.exe --missing "$work/missing.qcs"
 run rm -r bin/Debug/runtimes
 run mono bin/Debug/App.exe --without-library

@@ -21,6 +21,12 @@ namespace Quorlc
         internal delegate IntPtr quorlc_last_error_function();
         internal static quorlc_last_error_function quorlc_last_error => NativeLibrary.Function<quorlc_last_error_function>();
         [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate int quorlc_last_cause_function();
+        internal static quorlc_last_cause_function quorlc_last_cause => NativeLibrary.Function<quorlc_last_cause_function>();
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate IntPtr quorlc_cause_code_function(int cause);
+        internal static quorlc_cause_code_function quorlc_cause_code => NativeLibrary.Function<quorlc_cause_code_function>();
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
         internal delegate int quorlc_open_function(byte[] path, out ScriptHandle script);
         internal static quorlc_open_function quorlc_open => NativeLibrary.Function<quorlc_open_function>();
         [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
@@ -39,6 +45,9 @@ namespace Quorlc
         [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
         internal delegate IntPtr quorlc_load_failure_function(ScriptHandle script, out UIntPtr length);
         internal static quorlc_load_failure_function quorlc_load_failure => NativeLibrary.Function<quorlc_load_failure_function>();
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        internal delegate int quorlc_load_cause_function(ScriptHandle script);
+        internal static quorlc_load_cause_function quorlc_load_cause => NativeLibrary.Function<quorlc_load_cause_function>();
         [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
         internal delegate IntPtr quorlc_path_function(ScriptHandle script, out UIntPtr length);
         internal static quorlc_path_function quorlc_path => NativeLibrary.Function<quorlc_path_function>();

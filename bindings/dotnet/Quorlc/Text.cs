@@ -40,20 +40,15 @@ namespace Quorlc
             return FromNative(pointer, (UIntPtr)length);
         }
 
-        internal static void Check(int status)
-        {
-            if (status != 0) throw new QuorlcException(status, FromNative(NativeMethods.quorlc_last_error()));
-        }
-
         internal delegate int OwnedCall(out IntPtr pointer, out UIntPtr length);
 
-        // Calls a function that hands out memory the caller frees.
-        internal static byte[] Owned(OwnedCall call)
+        // Calls a function on `script` that hands out memory the caller frees.
+        internal static byte[] Owned(ScriptHandle script, OwnedCall call)
         {
             int status = call(out IntPtr pointer, out UIntPtr length);
             try
             {
-                Check(status);
+                Failure.Check(status, script);
                 return Bytes(pointer, length);
             }
             finally
