@@ -54,6 +54,17 @@ cp -r bindings/js "$work/js"
 cp build/web/js/quorlc-wasm.mjs "$work/js/src/"
 (cd "$work/js" && npm ci --no-audit --no-fund --loglevel=error >/dev/null && node prepack.mjs)
 (cd "$work/js" && QUORLC_TOOL=$tool QUORLC_SAMPLES=$root/samples node --test test/)
+# The rows of the file errors that need a user whom permissions stop skip as
+# root; as root, the files' tests run again as nobody, with copies of the
+# tool and the samples that nobody may read.
+if [ "$(id -u)" = 0 ]; then
+  mkdir "$work/as-nobody"
+  cp "$tool" "$work/as-nobody/"
+  cp -r samples "$work/as-nobody/samples"
+  chmod -R a+rX "$work"
+  (cd "$work/js" && runuser -u nobody -- env QUORLC_TOOL="$work/as-nobody/quorlc-script" \
+    QUORLC_SAMPLES="$work/as-nobody/samples" node --test test/files.test.js)
+fi
 # saveFile under kill -9 and a full disk, with a large script of the benchmark's
 # (its fixtures are written again only when their generator is newer).
 cmake --build --preset default --target quorlc_make_fixtures >/dev/null

@@ -4,11 +4,11 @@
 // folder, within how long a save left alone then takes; and a full disk, a
 // small tmpfs filled to levels around the new file's size. After each, the
 // file must hold its old content or its new one, whole; a failure must come
-// as QuorlcError and leave no temporary file. A kill leaves no report, and
-// may leave the new file's temporary beside the target, which Node cannot
-// keep nameless (the package's README says so): those are counted, not
-// failed. Prints the counts; exits 1 when any
-// save lost the file or reported wrongly.
+// as QuorlcError with code ENOSPC and the path, and leave no temporary file.
+// A kill leaves no report, and may leave the new file's temporary beside the
+// target, which Node cannot keep nameless (the package's README says so):
+// those are counted, not failed. Prints the counts; exits 1 when any save
+// lost the file or reported wrongly.
 //
 //     node .ci/js-save-faults.mjs MODULE LARGE_SCRIPT SMALL_SCRIPT
 //
@@ -166,8 +166,8 @@ async function fullDisk(q, QuorlcError, large, small) {
     return 0;
   }
   const counts = {
-    saved: 0, refused: 0, torn: 0, falseSuccess: 0, changedByFailure: 0, notQuorlcError: [], temporaries: 0,
-    messages: new Set(),
+    saved: 0, refused: 0, torn: 0, falseSuccess: 0, changedByFailure: 0, notQuorlcError: [], notEnospc: 0,
+    temporaries: 0, messages: new Set(),
   };
   const frees = [0, PAGE, 16 * PAGE, fresh.length / 2, fresh.length - 2 * PAGE, fresh.length - PAGE, fresh.length - 1,
     fresh.length, fresh.length + PAGE, fresh.length + old.length + 2 * PAGE];
@@ -194,7 +194,9 @@ async function fullDisk(q, QuorlcError, large, small) {
       } else {
         ++counts.refused;
         if (!(failure instanceof QuorlcError)) counts.notQuorlcError.push(failure.code ?? failure.name);
-        counts.messages.add(failure.message.replace(file, 'FILE'));
+        // As Node's own error of a full disk: ENOSPC, from the call that met it.
+        if (failure.code !== 'ENOSPC' || failure.path !== file) ++counts.notEnospc;
+        counts.messages.add(`${failure.code} ${failure.syscall} ${failure.message.replace(file, 'FILE')}`);
         if (!sameBytes(now, old)) ++counts.changedByFailure;
         counts.temporaries += temporaries(folder, ['target.qcs']).length;
       }
@@ -211,9 +213,11 @@ async function fullDisk(q, QuorlcError, large, small) {
               `success without the new file ${counts.falseSuccess}, a failure that changed the file ${counts.changedByFailure}, ` +
               `failures not thrown as QuorlcError ${counts.notQuorlcError.length}` +
               `${counts.notQuorlcError.length ? ` (${counts.notQuorlcError.join(', ')})` : ''}, ` +
+              `failures without ENOSPC and the path ${counts.notEnospc}, ` +
               `temporary files left after a failure ${counts.temporaries}` +
               `${counts.messages.size ? `; said: ${[...counts.messages].join(' | ')}` : ''}`);
-  return counts.torn + counts.falseSuccess + counts.changedByFailure + counts.notQuorlcError.length + counts.temporaries;
+  return counts.torn + counts.falseSuccess + counts.changedByFailure + counts.notQuorlcError.length + counts.notEnospc +
+    counts.temporaries;
 }
 
 async function main(argv) {

@@ -94,6 +94,7 @@ quorlc_inspector_page(inspector_page_64m ${PROJECT_BINARY_DIR}/web/quorlc-inspec
 # require() entry) would warn of and empty.
 set(js_exports
   quorlc_version quorlc_version_number quorlc_status_text quorlc_last_error
+  quorlc_last_cause quorlc_cause_text quorlc_cause_code quorlc_load_cause
   quorlc_open_bytes quorlc_close quorlc_free quorlc_load_state_of quorlc_load_failure
   quorlc_path quorlc_magic_flags quorlc_name quorlc_type quorlc_type_name
   quorlc_id quorlc_id_text quorlc_id_hex quorlc_known_id_count quorlc_known_id quorlc_role_of_id
