@@ -11,6 +11,7 @@
 
 #include <quorlc/byte_buffer.h>
 #include <quorlc/config.h>
+#include <quorlc/failure.h>
 #include <quorlc/sorted_table.h>
 
 namespace quorlc {
@@ -47,14 +48,16 @@ enum class LoadState {
 };
 
 // The outcome of CompiledScript::save: `reason` says in a few words why the
-// file was not written. `warning` is set only when it was: the new file is in
-// place, but its folder could not be flushed to the disk afterwards, so a
-// crash soon after may bring back the old file; it says why
-// ("the folder could not be flushed to the disk: <system reason>").
+// file was not written, and `cause` what kind of failure that is. `warning`
+// is set only when it was: the new file is in place, but its folder could not
+// be flushed to the disk afterwards, so a crash soon after may bring back the
+// old file; it says why ("the folder could not be flushed to the disk:
+// <system reason>").
 struct SaveResult {
   bool saved = false;
   std::string reason{};
   std::string warning{};
+  Cause cause = Cause::None;
 
   explicit operator bool() const { return saved; }
 };
@@ -106,6 +109,9 @@ class CompiledScript {
   // Why the load stopped short of Loaded, in a few words a user can act on
   // ("no such file", "no body stream after the header", ...); empty once loaded.
   const std::string& loadFailure() const QUORLC_LIFETIMEBOUND { return loadFailure_; }
+  // The same as a cause: a system cause when the file could not be read at
+  // all, else Cause::NotAScript, NoBody or BodyDamaged; Cause::None once loaded.
+  Cause loadCause() const { return loadCause_; }
 
   std::uint32_t magicFlags() const { return magicFlags_; }
   const std::string& name() const QUORLC_LIFETIMEBOUND { return name_; }
@@ -167,7 +173,7 @@ class CompiledScript {
   bool readHeader(std::string content);
   bool readBody();
   // Records why loading stopped; returns false so a step can end with it.
-  bool fail(std::string reason);
+  bool fail(Cause cause, std::string reason);
   void buildEntryLabels();
 
   std::uint32_t magicFlags_ = 0;
@@ -194,6 +200,7 @@ class CompiledScript {
   std::map<std::uint32_t, EntryLabels> entryLabels_;
   LoadState loadState_ = LoadState::NotLoaded;
   std::string loadFailure_;
+  Cause loadCause_ = Cause::None;
 };
 
 }  // namespace quorlc

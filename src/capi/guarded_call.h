@@ -4,15 +4,39 @@
 #include <new>
 #include <string_view>
 
+#include <quorlc/failure.h>
 #include <quorlc/quorlc.h>
 #include "capi/last_error.h"
 
 namespace quorlc {
 
-// Keeps `message` as this thread's last error and returns `status`.
-inline quorlc_status failWith(quorlc_status status, std::string_view message) noexcept {
-  setLastError(message);
+// Keeps `cause` and `message` as this thread's last error and returns `status`.
+inline quorlc_status failWith(quorlc_status status, Cause cause, std::string_view message) noexcept {
+  setLastError(cause, message);
   return status;
+}
+
+// The same with the cause that `status` alone gives: an argument the
+// function does not take, lack of memory, a listing cut short, a stop.
+inline quorlc_status failWith(quorlc_status status, std::string_view message) noexcept {
+  Cause cause = Cause::Internal;
+  switch (status) {
+    case QUORLC_ERROR_ARGUMENT:
+      cause = Cause::Argument;
+      break;
+    case QUORLC_ERROR_NO_MEMORY:
+      cause = Cause::NoMemory;
+      break;
+    case QUORLC_ERROR_LISTING:
+      cause = Cause::CodeCut;
+      break;
+    case QUORLC_ERROR_STOPPED:
+      cause = Cause::Stopped;
+      break;
+    default:
+      break;
+  }
+  return failWith(status, cause, message);
 }
 
 // Runs `call`, which returns a status, so that no exception leaves the C

@@ -31,8 +31,9 @@ static_assert(textsEndInZero());
 // ends with it.
 quorlc_status refuseUnlessLoaded(const quorlc_script& script, std::string_view what) {
   if (script.script.loadState() == LoadState::Loaded) return QUORLC_OK;
-  return failWith(QUORLC_ERROR_REFUSED, script.script.path() + ": not a complete compiled script; " + std::string(what) +
-                                            " not changed: " + script.script.loadFailure());
+  return failWith(QUORLC_ERROR_REFUSED, script.script.loadCause(),
+                  script.script.path() + ": not a complete compiled script; " + std::string(what) +
+                      " not changed: " + script.script.loadFailure());
 }
 
 quorlc_status nullArgument(std::string_view function, std::string_view argument) {
@@ -44,7 +45,7 @@ quorlc_status unknownRole(std::string_view role) {
   std::string message = "unknown role \"" + std::string(role) + "\"";
   if (const std::optional<std::string_view> meant = closeKnownRole(role))
     message += "; did you mean \"" + std::string(*meant) + "\"?";
-  return failWith(QUORLC_ERROR_ARGUMENT, message);
+  return failWith(QUORLC_ERROR_ARGUMENT, Cause::UnknownRole, message);
 }
 
 }  // namespace
@@ -87,7 +88,9 @@ quorlc_status quorlc_set_known_id(quorlc_script* script, const char* option) {
     if (script == nullptr) return nullArgument("quorlc_set_known_id", "script");
     if (option == nullptr) return nullArgument("quorlc_set_known_id", "option");
     const KnownScriptId* entry = findKnownScriptId(option);
-    if (entry == nullptr) return failWith(QUORLC_ERROR_ARGUMENT, std::string("unknown identity option \"") + option + "\"");
+    if (entry == nullptr)
+      return failWith(QUORLC_ERROR_ARGUMENT, Cause::UnknownRole,
+                      std::string("unknown identity option \"") + option + "\"");
     if (const quorlc_status refused = refuseUnlessLoaded(*script, "identity"); refused != QUORLC_OK) return refused;
     script->setId(ScriptId(entry->bytes));
     return QUORLC_OK;
@@ -137,8 +140,9 @@ quorlc_status quorlc_set_name(quorlc_script* script, const char* name, quorlc_si
     if (name == nullptr && length != 0) return nullArgument("quorlc_set_name", "name");
     // The header gives the name a one-byte length.
     if (length > 255)
-      return failWith(QUORLC_ERROR_ARGUMENT, "quorlc_set_name: a name of " + std::to_string(length) +
-                                                 " bytes is longer than the 255 a script file holds");
+      return failWith(QUORLC_ERROR_ARGUMENT, Cause::ScriptNameTooLong,
+                      "quorlc_set_name: a name of " + std::to_string(length) +
+                          " bytes is longer than the 255 a script file holds");
     if (const quorlc_status refused = refuseUnlessLoaded(*script, "name"); refused != QUORLC_OK) return refused;
     script->script.setName(std::string(name == nullptr ? "" : name, length));
     return QUORLC_OK;

@@ -10,6 +10,7 @@ namespace {
 struct LastError {
   std::string text;
   const char* shown = "";
+  Cause cause = Cause::None;
 };
 
 thread_local LastError threadError;
@@ -18,16 +19,23 @@ thread_local LastError threadError;
 
 const char* lastError() noexcept { return threadError.shown; }
 
-void setLastError(std::string_view message) noexcept {
+Cause lastCause() noexcept { return threadError.cause; }
+
+void setLastError(Cause cause, std::string_view message) noexcept {
   try {
     threadError.text = oneLineText(message);
     threadError.shown = threadError.text.c_str();
+    threadError.cause = cause;
   } catch (...) {
     // Only the allocation can fail; this text needs none.
     threadError.shown = "out of memory";
+    threadError.cause = Cause::NoMemory;
   }
 }
 
-void clearLastError() noexcept { threadError.shown = ""; }
+void clearLastError() noexcept {
+  threadError.shown = "";
+  threadError.cause = Cause::None;
+}
 
 }  // namespace quorlc

@@ -59,11 +59,55 @@ quorlc_status checkSave(std::string_view function, const quorlc_script& script, 
     return failWith(QUORLC_ERROR_ARGUMENT, std::string(function) + ": unknown flags");
   // The library refuses such a script too; asking first gives the refusal its own status.
   if (script.script.loadState() != LoadState::Loaded && (flags & QUORLC_SAVE_AS_READ) == 0)
-    return failWith(QUORLC_ERROR_REFUSED, script.script.path() + ": not a complete compiled script (" +
-                                              script.script.loadFailure() +
-                                              "); not saved unless asked to write what was read");
+    return failWith(QUORLC_ERROR_REFUSED, script.script.loadCause(),
+                    script.script.path() + ": not a complete compiled script (" + script.script.loadFailure() +
+                        "); not saved unless asked to write what was read");
   return QUORLC_OK;
 }
+
+// The value of an enum that a C caller passed, which may be any int: in C++
+// loading an enum that holds none of its values is undefined, so the bytes
+// are read as the int they are.
+template <typename Enum>
+int passedValue(Enum value) {
+  static_assert(sizeof(Enum) == sizeof(int));
+  int result = 0;
+  std::memcpy(&result, &value, sizeof result);
+  return result;
+}
+
+// The library's causes are the C interface's, number for number.
+constexpr std::pair<Cause, quorlc_cause> kSameCauses[] = {
+    {Cause::None, QUORLC_CAUSE_NONE},
+    {Cause::NoSuchFile, QUORLC_CAUSE_NO_SUCH_FILE},
+    {Cause::IsFolder, QUORLC_CAUSE_IS_FOLDER},
+    {Cause::NotARegularFile, QUORLC_CAUSE_NOT_A_REGULAR_FILE},
+    {Cause::NoPermission, QUORLC_CAUSE_NO_PERMISSION},
+    {Cause::ReadOnlyFile, QUORLC_CAUSE_READ_ONLY_FILE},
+    {Cause::ReadOnlyFileSystem, QUORLC_CAUSE_READ_ONLY_FILE_SYSTEM},
+    {Cause::NoSpace, QUORLC_CAUSE_NO_SPACE},
+    {Cause::InUse, QUORLC_CAUSE_IN_USE},
+    {Cause::NameTooLong, QUORLC_CAUSE_NAME_TOO_LONG},
+    {Cause::System, QUORLC_CAUSE_SYSTEM},
+    {Cause::NotAScript, QUORLC_CAUSE_NOT_A_SCRIPT},
+    {Cause::NoBody, QUORLC_CAUSE_NO_BODY},
+    {Cause::BodyDamaged, QUORLC_CAUSE_BODY_DAMAGED},
+    {Cause::UnknownRole, QUORLC_CAUSE_UNKNOWN_ROLE},
+    {Cause::ScriptNameTooLong, QUORLC_CAUSE_SCRIPT_NAME_TOO_LONG},
+    {Cause::CodeCut, QUORLC_CAUSE_CODE_CUT},
+    {Cause::NoMemory, QUORLC_CAUSE_NO_MEMORY},
+    {Cause::Argument, QUORLC_CAUSE_ARGUMENT},
+    {Cause::Stopped, QUORLC_CAUSE_STOPPED},
+    {Cause::Internal, QUORLC_CAUSE_INTERNAL},
+};
+constexpr bool causesMatch() {
+  for (const auto& [cause, value] : kSameCauses)
+    if (static_cast<int>(cause) != static_cast<int>(value)) return false;
+  return true;
+}
+static_assert(causesMatch());
+
+Cause causeOf(quorlc_cause cause) { return static_cast<Cause>(passedValue(cause)); }
 
 SaveOptions saveOptions(unsigned int flags) { return {.writeAsRead = (flags & QUORLC_SAVE_AS_READ) != 0}; }
 
@@ -83,12 +127,7 @@ const char* quorlc_version(void) { return QUORLC_VERSION_STRING; }
 quorlc_uint32_t quorlc_version_number(void) { return QUORLC_VERSION_NUMBER; }
 
 const char* quorlc_status_text(quorlc_status status) {
-  // A C caller may pass any int here, and in C++ loading an enum that holds
-  // none of its values is undefined: the bytes are read as the int they are.
-  static_assert(sizeof(quorlc_status) == sizeof(int));
-  int value = 0;
-  std::memcpy(&value, &status, sizeof value);
-  switch (value) {
+  switch (passedValue(status)) {
     case QUORLC_OK:
       return "success";
     case QUORLC_ERROR_ARGUMENT:
@@ -110,6 +149,15 @@ const char* quorlc_status_text(quorlc_status status) {
 }
 
 const char* quorlc_last_error(void) { return lastError(); }
+
+quorlc_cause quorlc_last_cause(void) { return static_cast<quorlc_cause>(lastCause()); }
+
+const char* quorlc_cause_text(quorlc_cause cause) {
+  // Every text of the table is a whole literal, so its view is zero-terminated.
+  return causeText(causeOf(cause)).data();
+}
+
+const char* quorlc_cause_code(quorlc_cause cause) { return causeCode(causeOf(cause)).data(); }
 
 quorlc_status quorlc_open(const char* path, quorlc_script** script) {
   return guardedCall([&] {
@@ -149,6 +197,11 @@ quorlc_load_state quorlc_load_state_of(const quorlc_script* script) {
       break;
   }
   return QUORLC_NOT_LOADED;
+}
+
+quorlc_cause quorlc_load_cause(const quorlc_script* script) {
+  clearLastError();
+  return script == nullptr ? QUORLC_CAUSE_NONE : static_cast<quorlc_cause>(script->script.loadCause());
 }
 
 const char* quorlc_load_failure(const quorlc_script* script, quorlc_size_t* length) {
@@ -202,7 +255,7 @@ quorlc_status quorlc_save(const quorlc_script* script, const char* path, unsigne
     if (target.empty()) return failWith(QUORLC_ERROR_ARGUMENT, "quorlc_save: path is empty");
     if (const quorlc_status status = checkSave("quorlc_save", *script, flags); status != QUORLC_OK) return status;
     const SaveResult saved = script->script.save(target, saveOptions(flags));
-    if (!saved) return failWith(QUORLC_ERROR_SAVE, target + ": cannot save: " + saved.reason);
+    if (!saved) return failWith(QUORLC_ERROR_SAVE, saved.cause, target + ": cannot save: " + saved.reason);
     return QUORLC_OK;
   });
 }
@@ -217,7 +270,7 @@ quorlc_status quorlc_save_bytes(const quorlc_script* script, unsigned int flags,
     if (const quorlc_status status = checkSave("quorlc_save_bytes", *script, flags); status != QUORLC_OK) return status;
     std::string file;
     if (const SaveResult built = script->script.toBytes(file, saveOptions(flags)); !built)
-      return failWith(QUORLC_ERROR_SAVE, script->script.path() + ": cannot save: " + built.reason);
+      return failWith(QUORLC_ERROR_SAVE, built.cause, script->script.path() + ": cannot save: " + built.reason);
     *bytes = copyForCaller(file);
     *size = file.size();
     return QUORLC_OK;

@@ -1,24 +1,14 @@
 #include "cli/plain_sentence.h"
 
-#include <algorithm>
-#include <array>
 #include <string>
 
 namespace quorlc {
 namespace {
 
-// The reasons a load gives when the file system kept the file from being
-// read at all, as against a file read that held no script.
-constexpr std::array<std::string_view, 3> kUnreadable = {"no such file", "is a folder", "not a regular file"};
-constexpr std::string_view kCannotBeRead = "cannot be read";
-
-bool wasNotRead(std::string_view failure) {
-  return failure.substr(0, kCannotBeRead.size()) == kCannotBeRead ||
-         std::find(kUnreadable.begin(), kUnreadable.end(), failure) != kUnreadable.end();
-}
-
+// A file read that held no script, as against one that the file system kept
+// from being read at all.
 bool isNoScript(const CompiledScript& script) {
-  return script.loadState() == LoadState::NotLoaded && !wasNotRead(script.loadFailure());
+  return script.loadState() == LoadState::NotLoaded && !isSystemCause(script.loadCause());
 }
 
 constexpr std::string_view kNoScript = "This is not a compiled QuorlC script.";

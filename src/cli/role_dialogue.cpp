@@ -73,8 +73,6 @@ std::optional<std::size_t> chosenNumber(std::string_view line, std::size_t count
 
 bool isBlank(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
 
-constexpr std::string_view kReadOnly = "file is read-only";
-
 // Saves the chosen role with a progress line for a long save, and advice
 // for the one refusal that the user can lift in Explorer.
 RoleAnswer saveChosen(CompiledScript& script, const KnownScriptId& chosen, std::ostream& out, std::ostream& err,
@@ -89,7 +87,7 @@ RoleAnswer saveChosen(CompiledScript& script, const KnownScriptId& chosen, std::
     return result;
   };
   if (!saveKnownScriptId(script, chosen, err, save)) {
-    if (result.reason == kReadOnly)
+    if (result.cause == Cause::ReadOnlyFile)
       err << "To save it, untick \"Read-only\" in the file's Properties and drop it here again.\n";
     return RoleAnswer::NotSaved;
   }

@@ -4,21 +4,24 @@
 #include <string>
 #include <string_view>
 
+#include <quorlc/failure.h>
 #include "platform/content_sink.h"
 
 namespace quorlc {
 
-// Makes the new content by writing it into the sink in order. Returns an empty
-// text when the content is complete, otherwise why it could not be made; the
-// replacement then fails with that reason. A sink that refuses a piece has its
-// own reason, which the replacement gives. An exception thrown here leaves the
+// Makes the new content by writing it into the sink in order. Returns no
+// failure when the content is complete, otherwise why it could not be made;
+// the replacement then fails with it. A sink that refuses a piece has its own
+// failure, which the replacement gives. An exception thrown here leaves the
 // replacement the same way as a failure, and goes on to the caller.
-using ContentSource = std::function<std::string(ContentSink& sink)>;
+using ContentSource = std::function<Failure(ContentSink& sink)>;
 
 // What replaceFileContent did.
 struct Replacement {
-  // Why the target was left as it was; empty once the new content is in place.
-  std::string failure{};
+  // Why the target was left as it was; no failure once the new content is in
+  // place. The reasons of the system's causes are their texts ("permission
+  // denied", "is a folder", "file is read-only") on every system.
+  Failure failure{};
   // Set only with the new content in place: the folder could not be flushed
   // to the disk after the rename, so a crash soon after may bring back the old
   // content ("the folder could not be flushed to the disk: <reason>").

@@ -10,8 +10,8 @@ namespace quorlc {
 
 // The system's own half of replaceFileContent, once symbolic links are
 // resolved: `target` is the file itself (or the name of a new one). Each
-// system has its own source file. Returns an empty text on success,
-// otherwise a short reason, with the target left as it was.
-std::string replaceResolved(const std::filesystem::path& target, const ContentSource& content);
+// system has its own source file. Returns no failure on success, otherwise
+// its cause and a short reason, with the target left as it was.
+Failure replaceResolved(const std::filesystem::path& target, const ContentSource& content);
 
 }  // namespace quorlc

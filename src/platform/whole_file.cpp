@@ -26,7 +26,7 @@ bool readWholeStream(std::istream& in, std::string& out) {
 
 bool readWholeFile(const std::string& path, std::string& out) {
   FileContent content;
-  if (!readFileContent(path, content).empty()) return false;
+  if (readFileContent(path, content)) return false;
   out.assign(content.view());
   return true;
 }

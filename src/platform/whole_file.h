@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <quorlc/failure.h>
+
 namespace quorlc {
 
 // Replaces `out` with the whole content of the regular file at `path` and
@@ -30,10 +32,11 @@ struct FileContent {
   std::string_view view() const { return {bytes.get(), size}; }
 };
 
-// Reads the whole regular file at `path` into `content`. Returns an empty text
-// on success; otherwise a short reason a user can act on ("no such file", "is
-// a folder", "not a regular file", "cannot be read: <system reason>") with
-// `content` left alone.
-std::string readFileContent(const std::string& path, FileContent& content);
+// Reads the whole regular file at `path` into `content`. Returns no failure
+// on success; otherwise its cause and a short reason a user can act on ("no
+// such file", "is a folder", "not a regular file", "cannot be read:
+// permission denied", "cannot be read: <system reason>") with `content` left
+// alone.
+Failure readFileContent(const std::string& path, FileContent& content);
 
 }  // namespace quorlc

@@ -12,8 +12,6 @@ namespace quorlc {
 
 // What each system's readFileContent shares.
 
-inline std::string cannotRead(const std::string& why) { return "cannot be read: " + why; }
-
 // A buffer for `size` bytes that malloc leaves unfilled; at least one byte, so
 // that success is never a null block. Throws std::bad_alloc.
 inline std::unique_ptr<char, FileContent::Free> unfilledBytes(std::size_t size) {

@@ -26,8 +26,8 @@ std::string hexWord(std::uint32_t value) {
 CompiledScript::CompiledScript(std::string path) : path_(std::move(path)) {
   {
     FileContent file;
-    if (std::string reason = readFileContent(path_, file); !reason.empty()) {
-      fail(std::move(reason));
+    if (Failure failure = readFileContent(path_, file)) {
+      fail(failure.cause, std::move(failure.text));
       return;
     }
     if (!findStreams(file.view())) return;
@@ -43,8 +43,9 @@ CompiledScript CompiledScript::fromBytes(std::string path, std::string_view file
   return CompiledScript(FromBytes{}, std::move(path), file);
 }
 
-bool CompiledScript::fail(std::string reason) {
+bool CompiledScript::fail(Cause cause, std::string reason) {
   loadFailure_ = std::move(reason);
+  loadCause_ = cause;
   return false;
 }
 
@@ -54,17 +55,18 @@ bool CompiledScript::findStreams(std::string_view file) {
   // occupy are kept, however much it holds.
   {
     const DecoderLease header;
-    if (!header->decode(file, kHeaderFieldsMaxSize)) return fail("no zlib stream at the start of the file");
+    if (!header->decode(file, kHeaderFieldsMaxSize))
+      return fail(Cause::NotAScript, "no zlib stream at the start of the file");
     if (!readHeader(std::string(header->output().view()))) return false;
   }  // the body search leases the same decoder
   loadState_ = LoadState::HeaderOnly;
 
   BodySearch search = findBodyStream(file, file.size());
   if (search.outcome == BodySearch::Outcome::Abandoned) {
-    return fail("gave up the search for the body: the candidate streams that failed decoded more than " +
+    return fail(Cause::NoBody, "gave up the search for the body: the candidate streams that failed decoded more than " +
                 std::to_string(kSearchWorkPerFileByte) + " times the file's size (a file built to slow the search down)");
   }
-  if (search.outcome == BodySearch::Outcome::NotFound) return fail("no body stream after the header");
+  if (search.outcome == BodySearch::Outcome::NotFound) return fail(Cause::NoBody, "no body stream after the header");
   body_ = std::move(search.content);
   loadState_ = LoadState::BodyRejected;
   return true;
@@ -82,7 +84,7 @@ bool CompiledScript::readHeader(std::string content) {
   std::string name = reader.readString8().str();
   const std::uint32_t type = (flags & kTypePresentFlag) ? reader.readU32() : 0;
   ScriptId id = reader.readFixed(kScriptIdSize).str();
-  if (!reader.ok()) return fail("the header ends before the identity");
+  if (!reader.ok()) return fail(Cause::NotAScript, "the header ends before the identity");
 
   magicFlags_ = flags;
   name_ = std::move(name);
@@ -94,14 +96,19 @@ bool CompiledScript::readHeader(std::string content) {
 bool CompiledScript::readBody() {
   ByteReader reader = ByteReader::borrowing(body_.view());
   // A field that runs past the end of the body names the field.
-  const auto cut = [this](const char* field) { return fail(std::string("the body ends inside its ") + field); };
+  const auto cut = [this](const char* field) {
+    return fail(Cause::BodyDamaged, std::string("the body ends inside its ") + field);
+  };
 
   const std::uint32_t magic = reader.readU32();
   const std::uint32_t version = reader.readU32();
   if (!reader.ok()) return cut("magic value and version");
-  if (magic != kBodyMagic) return fail("the body's magic value is " + hexWord(magic) + ", expected " + hexWord(kBodyMagic));
+  if (magic != kBodyMagic)
+    return fail(Cause::BodyDamaged,
+                "the body's magic value is " + hexWord(magic) + ", expected " + hexWord(kBodyMagic));
   if (version != kBodyVersion)
-    return fail("the body's version is " + std::to_string(version) + ", expected " + std::to_string(kBodyVersion));
+    return fail(Cause::BodyDamaged, "the body's version is " + std::to_string(version) + ", expected " +
+                                        std::to_string(kBodyVersion));
 
   const std::uint32_t globalMemorySize = reader.readU32();
   if (!reader.ok()) return cut("global memory size");

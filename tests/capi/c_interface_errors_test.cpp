@@ -124,11 +124,17 @@ TEST(CInterfaceErrorsTest, AScriptThatDidNotLoadWholeIsNeitherChangedNorSaved) {
     std::string file;
     quorlc_load_state state;
     quorlc_status savedAsRead;  // what QUORLC_SAVE_AS_READ gives
+    quorlc_cause cause;         // of the load and of every refusal
+    const char* code;
   };
   const Case cases[] = {
-      {"not a script", "not a script", QUORLC_NOT_LOADED, QUORLC_ERROR_SAVE},  // no identity to write
-      {"cut by 3 bytes", tank.substr(0, tank.size() - 3), QUORLC_HEADER_ONLY, QUORLC_OK},
-      {"body with a wrong magic", testing::scriptFile({}, badMagic), QUORLC_BODY_REJECTED, QUORLC_OK},
+      // No identity to write, even as read.
+      {"not a script", "not a script", QUORLC_NOT_LOADED, QUORLC_ERROR_SAVE, QUORLC_CAUSE_NOT_A_SCRIPT,
+       "QUORLC_NOT_A_SCRIPT"},
+      {"cut by 3 bytes", tank.substr(0, tank.size() - 3), QUORLC_HEADER_ONLY, QUORLC_OK, QUORLC_CAUSE_NO_BODY,
+       "QUORLC_NO_BODY"},
+      {"body with a wrong magic", testing::scriptFile({}, badMagic), QUORLC_BODY_REJECTED, QUORLC_OK,
+       QUORLC_CAUSE_BODY_DAMAGED, "QUORLC_BODY_DAMAGED"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -137,6 +143,7 @@ TEST(CInterfaceErrorsTest, AScriptThatDidNotLoadWholeIsNeitherChangedNorSaved) {
     testing::writeFile(path, c.file);
     const auto script = openScript(path);
     ASSERT_EQ(quorlc_load_state_of(script.get()), c.state);
+    EXPECT_EQ(quorlc_load_cause(script.get()), c.cause);
     const std::string hexBefore = quorlc_id_hex(script.get());
 
     // The tool's refusal and the C interface's, each with the load's reason.
@@ -145,19 +152,24 @@ TEST(CInterfaceErrorsTest, AScriptThatDidNotLoadWholeIsNeitherChangedNorSaved) {
     const std::string reason = quorlc_load_failure(script.get(), nullptr);
     EXPECT_EQ(quorlc_set_known_id(script.get(), "--setharvesterid"), QUORLC_ERROR_REFUSED);
     EXPECT_EQ(quorlc_last_error(), refusal + ": " + reason);
+    EXPECT_EQ(quorlc_last_cause(), c.cause);
+    EXPECT_STREQ(quorlc_cause_code(quorlc_last_cause()), c.code);
     const std::string cliError = testing::runCliInProcess({path, "--setharvesterid"}).err;
     EXPECT_NE(cliError.find("error: " + refusal + ": " + reason + "\n"), std::string::npos) << cliError;
     EXPECT_EQ(quorlc_id_hex(script.get()), hexBefore);
 
     EXPECT_EQ(quorlc_save(script.get(), nullptr, 0), QUORLC_ERROR_REFUSED);
     EXPECT_TRUE(mentions(quorlc_last_error(), path + ": not a complete compiled script")) << quorlc_last_error();
+    EXPECT_EQ(quorlc_last_cause(), c.cause);
     EXPECT_EQ(testing::readFile(path), c.file);
     size_t size = 7;
     void* bytes = &size;
     EXPECT_EQ(quorlc_save_bytes(script.get(), 0, &bytes, &size), QUORLC_ERROR_REFUSED);
     EXPECT_EQ(bytes, nullptr);
+    EXPECT_EQ(quorlc_last_cause(), c.cause);
 
     EXPECT_EQ(quorlc_save_bytes(script.get(), QUORLC_SAVE_AS_READ, &bytes, &size), c.savedAsRead);
+    EXPECT_EQ(quorlc_last_cause(), c.savedAsRead == QUORLC_OK ? QUORLC_CAUSE_NONE : c.cause);
     quorlc_free(bytes);
     EXPECT_EQ(quorlc_save(script.get(), nullptr, QUORLC_SAVE_AS_READ), c.savedAsRead);
   }
@@ -204,13 +216,16 @@ TEST(CInterfaceErrorsTest, ExceptionsBecomeStatusCodes) {
     std::function<void()> fail;
     quorlc_status status;
     std::string message;
+    quorlc_cause cause;
   };
   const Case cases[] = {
-      {"out of memory", [] { throw std::bad_alloc(); }, QUORLC_ERROR_NO_MEMORY, "out of memory"},
-      {"array too long", [] { throw std::bad_array_new_length(); }, QUORLC_ERROR_NO_MEMORY, "out of memory"},
+      {"out of memory", [] { throw std::bad_alloc(); }, QUORLC_ERROR_NO_MEMORY, "out of memory",
+       QUORLC_CAUSE_NO_MEMORY},
+      {"array too long", [] { throw std::bad_array_new_length(); }, QUORLC_ERROR_NO_MEMORY, "out of memory",
+       QUORLC_CAUSE_NO_MEMORY},
       {"library exception", [] { throw std::length_error("name longer than 255 bytes"); }, QUORLC_ERROR_INTERNAL,
-       "name longer than 255 bytes"},
-      {"anything else", [] { throw 42; }, QUORLC_ERROR_INTERNAL, "unexpected failure"},
+       "name longer than 255 bytes", QUORLC_CAUSE_INTERNAL},
+      {"anything else", [] { throw 42; }, QUORLC_ERROR_INTERNAL, "unexpected failure", QUORLC_CAUSE_INTERNAL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -220,6 +235,7 @@ TEST(CInterfaceErrorsTest, ExceptionsBecomeStatusCodes) {
     });
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(quorlc_last_error(), c.message);
+    EXPECT_EQ(quorlc_last_cause(), c.cause);
   }
 }
 

@@ -129,7 +129,10 @@ static void handleFailures(const char* sample) {
   check(quorlc_open_bytes("cut.qcs", file, size - 3, &script) == QUORLC_OK, "open a cut file");
   free(file);
   check(quorlc_load_state_of(script) == QUORLC_HEADER_ONLY, "the cut file loads header only");
+  check(quorlc_load_cause(script) == QUORLC_CAUSE_NO_BODY, "the cut file's cause");
   check(quorlc_set_known_id(script, "--settankid") == QUORLC_ERROR_REFUSED, "no identity for a cut file");
+  check(quorlc_last_cause() == QUORLC_CAUSE_NO_BODY, "the refusal's cause is the load's");
+  check(strcmp(quorlc_cause_code(quorlc_last_cause()), "QUORLC_NO_BODY") == 0, "the refusal's code");
   check(quorlc_save(script, NULL, 0) == QUORLC_ERROR_ARGUMENT, "no save without a path of what was opened from bytes");
   check(quorlc_save(script, "cut.qcs", 0) == QUORLC_ERROR_REFUSED, "no save of a cut file");
   check(strstr(quorlc_last_error(), "not a complete compiled script") != NULL, "the refusal says why");
@@ -138,6 +141,14 @@ static void handleFailures(const char* sample) {
         "the bytes of a cut file when asked for what was read");
   quorlc_free(bytes);
   check(quorlc_set_known_id(script, "--setnothingid") == QUORLC_ERROR_ARGUMENT, "an unknown option");
+  check(quorlc_last_cause() == QUORLC_CAUSE_UNKNOWN_ROLE, "an unknown option's cause");
+  quorlc_close(script);
+
+  check(quorlc_open("no such file.qcs", &script) == QUORLC_OK, "open a missing file");
+  check(quorlc_load_cause(script) == QUORLC_CAUSE_NO_SUCH_FILE, "a missing file's cause");
+  check(strcmp(quorlc_cause_text(quorlc_load_cause(script)), "no such file") == 0, "a missing file's text");
+  check(strcmp(quorlc_cause_code(quorlc_load_cause(script)), "ENOENT") == 0, "a missing file's code");
+  check(quorlc_last_cause() == QUORLC_CAUSE_NONE, "a getter empties the cause");
   quorlc_close(script);
 }
 

@@ -29,27 +29,27 @@ class FileSink : public ContentSink {
   explicit FileSink(int fd) : fd_(fd) {}
 
   bool write(std::string_view piece) override {
-    if (!failure_.empty()) return false;
+    if (failure_) return false;
     const SystemCalls& calls = systemCalls();
     while (!piece.empty()) {
       const ssize_t done = uninterrupted([&] { return calls.write(fd_, piece.data(), piece.size()); });
       if (done < 0) {
-        failure_ = errnoText();
+        failure_ = errnoFailure();
         return false;
       }
       if (done == 0) {
-        failure_ = "the system wrote nothing";
+        failure_ = {Cause::System, "the system wrote nothing"};
         return false;
       }
       piece.remove_prefix(static_cast<std::size_t>(done));
     }
     return true;
   }
-  const std::string& failure() const { return failure_; }
+  const Failure& failure() const { return failure_; }
 
  private:
   int fd_;
-  std::string failure_;
+  Failure failure_;
 };
 
 // Holds back, on the calling thread, every signal that ends a process by
@@ -179,37 +179,37 @@ class TemporaryFile {
 
 }  // namespace
 
-std::string replaceResolved(const fs::path& target, const ContentSource& content) {
+Failure replaceResolved(const fs::path& target, const ContentSource& content) {
   const SystemCalls& calls = systemCalls();
   const std::string targetName = target.string();
   struct stat old {};
   const bool exists = uninterrupted([&] { return calls.status(targetName.c_str(), &old); }) == 0;
-  if (!exists && errno != ENOENT) return errnoText();
+  if (!exists && errno != ENOENT) return errnoFailure();
   if (exists) {
-    if (S_ISDIR(old.st_mode)) return "is a directory";
-    if (!S_ISREG(old.st_mode)) return "not a regular file";
+    if (S_ISDIR(old.st_mode)) return failureOf(Cause::IsFolder);
+    if (!S_ISREG(old.st_mode)) return failureOf(Cause::NotARegularFile);
     // A file without any write permission is read-only even to a user whose
     // privileges would let the open below succeed.
-    if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return "file is read-only";
+    if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return failureOf(Cause::ReadOnlyFile);
     const int probe = uninterrupted([&] { return calls.open(targetName.c_str(), O_WRONLY | O_CLOEXEC, 0); });
-    if (probe < 0) return errnoText();
+    if (probe < 0) return errnoFailure();
     // Nothing was written through it, so its close has nothing to report.
     calls.close(probe);
   }
 
   TemporaryFile temp;
-  if (!temp.create(target)) return errnoText();
+  if (!temp.create(target)) return errnoFailure();
   FileSink sink(temp.fd());
-  if (std::string reason = content(sink); !reason.empty()) return reason;
-  if (!sink.failure().empty()) return sink.failure();
-  if (uninterrupted([&] { return calls.fsync(temp.fd()); }) != 0) return errnoText();
+  if (Failure failure = content(sink)) return failure;
+  if (sink.failure()) return sink.failure();
+  if (uninterrupted([&] { return calls.fsync(temp.fd()); }) != 0) return errnoFailure();
   if (exists) {
-    if (uninterrupted([&] { return calls.fchmod(temp.fd(), old.st_mode & 07777); }) != 0) return errnoText();
+    if (uninterrupted([&] { return calls.fchmod(temp.fd(), old.st_mode & 07777); }) != 0) return errnoFailure();
     // Only a privileged process may give the file away; otherwise it stays ours.
     if (uninterrupted([&] { return calls.fchown(temp.fd(), old.st_uid, old.st_gid); }) != 0 && errno != EPERM)
-      return errnoText();
+      return errnoFailure();
   }
-  if (!temp.replace(targetName)) return errnoText();
+  if (!temp.replace(targetName)) return errnoFailure();
   return {};
 }
 

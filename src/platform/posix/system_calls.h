@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <cstring>
-#include <string>
+
+#include "platform/system_failure.h"
 
 namespace quorlc {
 
@@ -56,8 +56,8 @@ auto uninterrupted(Call call) {
   return result;
 }
 
-// The system's text for errno.
-inline std::string errnoText() { return std::strerror(errno); }
+// The failure that errno stands for.
+inline Failure errnoFailure() { return errnoFailure(errno); }
 
 }  // namespace quorlc
 

@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string lastErrorText() { return windowsErrorText(GetLastError()); }
+Failure lastError() { return windowsFailure(GetLastError()); }
 
 // Whether a name holds a file, as far as the system can tell.
 enum class Presence { absent, present, unknown };
@@ -32,24 +32,24 @@ class FileSink : public ContentSink {
   FileSink(const WindowsFileCalls& calls, HANDLE file) : calls_(calls), file_(file) {}
 
   bool write(std::string_view piece) override {
-    if (!failure_.empty()) return false;
+    if (failure_) return false;
     while (!piece.empty()) {
       const DWORD slice = static_cast<DWORD>(std::min<std::size_t>(piece.size(), 1u << 30));
       DWORD done = 0;
       if (!calls_.writeFile(file_, piece.data(), slice, &done, nullptr)) {
-        failure_ = lastErrorText();
+        failure_ = lastError();
         return false;
       }
       piece.remove_prefix(done);
     }
     return true;
   }
-  const std::string& failure() const { return failure_; }
+  const Failure& failure() const { return failure_; }
 
  private:
   const WindowsFileCalls& calls_;
   HANDLE file_;
-  std::string failure_;
+  Failure failure_;
 };
 
 // The new content's file beside the target, under a short name of the tool's
@@ -70,7 +70,7 @@ class TemporaryFile {
 
   // Creates the file in `folder` (a full path ending in a backslash) and
   // marks it for deletion; returns why not when it cannot.
-  std::string create(const std::wstring& folder) {
+  Failure create(const std::wstring& folder) {
     const std::wstring stem = folder + L"quorlc-" + std::to_wstring(GetCurrentProcessId()) + L"-";
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
       const std::wstring base = stem + std::to_wstring(attempt);
@@ -88,32 +88,32 @@ class TemporaryFile {
         return {};
       }
       const DWORD error = GetLastError();
-      if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return windowsErrorText(error);
+      if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return windowsFailure(error);
     }
-    return windowsErrorText(ERROR_FILE_EXISTS);
+    return windowsFailure(ERROR_FILE_EXISTS);
   }
 
   // Writes the content, flushes it to the disk and gives the file `attributes`
   // (none: leaves them).
-  std::string write(const ContentSource& content, DWORD attributes) {
+  Failure write(const ContentSource& content, DWORD attributes) {
     FileSink sink(calls_, handle_);
-    std::string reason = content(sink);
-    if (reason.empty()) reason = sink.failure();
-    if (reason.empty() && !calls_.flushFileBuffers(handle_)) reason = lastErrorText();
-    if (reason.empty() && attributes != 0) {
+    Failure reason = content(sink);
+    if (!reason) reason = sink.failure();
+    if (!reason && !calls_.flushFileBuffers(handle_)) reason = lastError();
+    if (!reason && attributes != 0) {
       // Through the handle: a file marked for deletion cannot be opened by name.
       FILE_BASIC_INFO basic{};
       basic.FileAttributes = attributes;
-      if (!calls_.setFileInformation(handle_, FileBasicInfo, &basic, sizeof basic)) reason = lastErrorText();
+      if (!calls_.setFileInformation(handle_, FileBasicInfo, &basic, sizeof basic)) reason = lastError();
     }
     return reason;
   }
 
   // Unmarks the whole file and closes it, ready to be swapped in.
-  std::string finish() {
-    std::string reason;
-    if (marked_ && !markForDeletion(false)) reason = lastErrorText();
-    if (!close() && reason.empty()) reason = lastErrorText();
+  Failure finish() {
+    Failure reason;
+    if (marked_ && !markForDeletion(false)) reason = lastError();
+    if (!close() && !reason) reason = lastError();
     return reason;
   }
 
@@ -157,7 +157,7 @@ std::string whereTheContentIs(Presence newContent, Presence oldContent, const Te
 // moves to the backup name, where it can be found and put back whatever
 // ReplaceFile reports; nothing that holds the only copy of either content is
 // deleted.
-std::string swapIn(const WindowsFileCalls& calls, const std::wstring& target, TemporaryFile& temp) {
+Failure swapIn(const WindowsFileCalls& calls, const std::wstring& target, TemporaryFile& temp) {
   temp.keep();
   const wchar_t* targetName = target.c_str();
   const wchar_t* tempName = temp.name().c_str();
@@ -166,7 +166,7 @@ std::string swapIn(const WindowsFileCalls& calls, const std::wstring& target, Te
     calls.deleteFile(backupName);
     return {};
   }
-  const std::string reason = lastErrorText();
+  Failure reason = lastError();
 
   // What ReplaceFile left depends on how far it got (and differs between
   // systems), so it is looked at rather than inferred from the error code.
@@ -191,14 +191,16 @@ std::string swapIn(const WindowsFileCalls& calls, const std::wstring& target, Te
       return reason;
     }
   }
-  return reason + whereTheContentIs(atTemp, atBackup, temp);
+  reason.text += whereTheContentIs(atTemp, atBackup, temp);
+  return reason;
 }
 
 }  // namespace
 
-std::string replaceResolved(const fs::path& resolved, const ContentSource& content) {
+Failure replaceResolved(const fs::path& resolved, const ContentSource& content) {
   const WindowsPath target = windowsPath(std::wstring_view(resolved.native()));
-  if (!target) return target.error;
+  // A path that has no wide form names no file.
+  if (!target) return {Cause::NoSuchFile, target.error};
   const WindowsFileCalls& calls = windowsFileCalls();
 
   const DWORD attributes = calls.getFileAttributes(target.path.c_str());
@@ -207,16 +209,16 @@ std::string replaceResolved(const fs::path& resolved, const ContentSource& conte
     // Only a file that is not there is made anew; a query that fails for any
     // other reason gives that reason.
     const DWORD error = GetLastError();
-    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return windowsErrorText(error);
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return windowsFailure(error);
   } else {
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "is a directory";
-    if (attributes & FILE_ATTRIBUTE_READONLY) return "file is read-only";
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return failureOf(Cause::IsFolder);
+    if (attributes & FILE_ATTRIBUTE_READONLY) return failureOf(Cause::ReadOnlyFile);
     // A file that another program holds open without letting others write
     // and delete it cannot be replaced: refused before anything is written.
     const OwnedHandle probe(calls.createFile(target.path.c_str(), GENERIC_WRITE | DELETE,
                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!probe) return lastErrorText();
+    if (!probe) return lastError();
   }
 
   // ReplaceFile carries the old attributes over on Windows itself but not under
@@ -224,15 +226,14 @@ std::string replaceResolved(const fs::path& resolved, const ContentSource& conte
   constexpr DWORD kKeptAttributes =
       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
   TemporaryFile temp(calls);
-  if (std::string reason = temp.create(folderOf(target.path)); !reason.empty()) return reason;
-  if (std::string reason = temp.write(content, exists ? attributes & kKeptAttributes : 0); !reason.empty())
-    return reason;
+  if (Failure reason = temp.create(folderOf(target.path))) return reason;
+  if (Failure reason = temp.write(content, exists ? attributes & kKeptAttributes : 0)) return reason;
   const ConsoleEndHeld held;
-  if (std::string reason = temp.finish(); !reason.empty()) return reason;
+  if (Failure reason = temp.finish()) return reason;
 
   if (exists) return swapIn(calls, target.path, temp);
   // A new file: there is no old content to lose, so a failed move only removes the temporary file.
-  if (!calls.moveFile(temp.name().c_str(), target.path.c_str(), MOVEFILE_WRITE_THROUGH)) return lastErrorText();
+  if (!calls.moveFile(temp.name().c_str(), target.path.c_str(), MOVEFILE_WRITE_THROUGH)) return lastError();
   temp.keep();
   return {};
 }

@@ -16,14 +16,41 @@ struct LocalFreer {
   void operator()(wchar_t* text) const { LocalFree(text); }
 };
 
+
+Cause causeOfWindowsError(unsigned long code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return Cause::NoSuchFile;
+    case ERROR_ACCESS_DENIED:
+      return Cause::NoPermission;
+    case ERROR_WRITE_PROTECT:
+      return Cause::ReadOnlyFileSystem;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return Cause::NoSpace;
+    // The system's text for these ("The process cannot access the file
+    // because it is being used by another process") reads, after "cannot be
+    // read", as if the file were damaged; the cause's says what to do.
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return Cause::InUse;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return Cause::NameTooLong;
+    default:
+      return Cause::System;
+  }
+}
+
 }  // namespace
 
+Failure windowsFailure(unsigned long code) {
+  const Cause cause = causeOfWindowsError(code);
+  if (cause != Cause::System) return failureOf(cause);
+  return {cause, windowsErrorText(code)};
+}
+
 std::string windowsErrorText(unsigned long code) {
-  // The system's text ("The process cannot access the file because it is
-  // being used by another process") reads, after "cannot be read", as if the
-  // file were damaged; this says what happened and what to do.
-  if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION)
-    return "the file is open in another program; close it there and try again";
   // The wide text, so that a message in any language reaches the console whole.
   wchar_t* raw = nullptr;
   const DWORD length = FormatMessageW(

@@ -85,6 +85,22 @@ constexpr Step kNamedSteps[] = {
 // a write that takes only half of its bytes.
 constexpr int kShortWrite = 0;
 
+// The reason a save gives for each injected error: the words of its cause,
+// the same on every system, or the system's own text where no cause names it.
+std::string reasonFor(int error) {
+  switch (error) {
+    case kShortWrite:
+      return "";
+    case ENOSPC:
+    case EDQUOT:
+      return "no space left on the disk";
+    case EACCES:
+      return "permission denied";
+    default:
+      return std::strerror(error);
+  }
+}
+
 // The calls made so far on this thread, and the one to fail.
 struct Injection {
   std::vector<Call> seen;
@@ -233,7 +249,7 @@ TEST(FileReplacementFaultsTest, EverySystemCallOfASaveFailsInTurn) {
         ASSERT_GT(fault.seen.size(), at) << "the call was never made";
 
         const Outcome outcome = error == EINTR || error == kShortWrite ? Outcome::Saved : steps[at]->onError;
-        const std::string reason = error == kShortWrite ? "" : std::strerror(error);
+        const std::string reason = reasonFor(error);
         switch (outcome) {
           case Outcome::Unchanged:
             EXPECT_EQ(run.err, "error: " + path + ": cannot save: " + reason + "\n");

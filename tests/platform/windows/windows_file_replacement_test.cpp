@@ -190,7 +190,7 @@ TEST_F(WindowsFileReplacementTest, EveryOutcomeOfReplaceFileLeavesTheContentFind
     injected.leaves = c.leaves;
     injected.refusedMoves = c.refusedMoves;
 
-    const std::string reason = replaceFileContent(target_.string(), kNew).failure;
+    const std::string reason = replaceFileContent(target_.string(), kNew).failure.text;
 
     EXPECT_EQ(targetContent(), c.target);
     std::string named;
@@ -205,7 +205,7 @@ TEST_F(WindowsFileReplacementTest, EveryOutcomeOfReplaceFileLeavesTheContentFind
       ASSERT_NE(file, files.end()) << what;
       named += "; the " + what + " content is in " + file->first;
     }
-    EXPECT_EQ(reason, c.saved ? "" : windowsErrorText(c.error) + named);
+    EXPECT_EQ(reason, c.saved ? "" : windowsFailure(c.error).text + named);
   }
 }
 
@@ -226,17 +226,17 @@ TEST_F(WindowsFileReplacementTest, FailuresBeforeTheSwapLeaveTheTargetAndNoOther
   newFileRefused.refusedMoves = 1;
   const Case cases[] = {
       {"the attribute query fails for another reason than a missing file", attributes, true,
-       windowsErrorText(ERROR_ACCESS_DENIED)},
+       "permission denied"},
       {"every temporary name is taken", allNamesTaken, true, windowsErrorText(ERROR_FILE_EXISTS)},
-      {"the disk is full", diskFull, true, windowsErrorText(ERROR_DISK_FULL)},
-      {"a new file that cannot be moved in", newFileRefused, false, windowsErrorText(ERROR_ACCESS_DENIED)},
+      {"the disk is full", diskFull, true, "no space left on the disk"},
+      {"a new file that cannot be moved in", newFileRefused, false, "permission denied"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(target_);
     if (c.targetExists) testing::writeFile(target_, kOld);
     injected = c.injection;
-    EXPECT_EQ(replaceFileContent(target_.string(), kNew).failure, c.reason);
+    EXPECT_EQ(replaceFileContent(target_.string(), kNew).failure.text, c.reason);
     EXPECT_EQ(targetContent(), c.targetExists ? std::optional<std::string>(kOld) : std::nullopt);
     EXPECT_TRUE(others().empty());
   }
@@ -264,7 +264,7 @@ TEST_F(WindowsFileReplacementTest, TheNewFileIsMarkedForDeletionUntilItIsWhole) 
     SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_HIDDEN);
     injected = {};
     injected.refusedInformation = c.refused;
-    EXPECT_EQ(replaceFileContent(target_.string(), kNew).failure, c.reason);
+    EXPECT_EQ(replaceFileContent(target_.string(), kNew).failure.text, c.reason);
     ASSERT_FALSE(injected.markedAtWrite.empty());
     EXPECT_EQ(std::count(injected.markedAtWrite.begin(), injected.markedAtWrite.end(), c.markedAtWrite),
               static_cast<std::ptrdiff_t>(injected.markedAtWrite.size()));
@@ -278,7 +278,7 @@ TEST_F(WindowsFileReplacementTest, TheNewFileIsMarkedForDeletionUntilItIsWhole) 
 TEST_F(WindowsFileReplacementTest, ATakenTemporaryNameIsPassedOver) {
   testing::writeFile(target_, kOld);
   injected.collisions = 3;
-  EXPECT_EQ(replaceFileContent(target_.string(), kNew).failure, "");
+  EXPECT_EQ(replaceFileContent(target_.string(), kNew).failure.text, "");
   EXPECT_EQ(targetContent(), kNew);
   EXPECT_TRUE(others().empty());
 }
