@@ -45,7 +45,7 @@ export const CAUSE = Object.freeze({
 // The cause of each of Node's codes that the library tells apart, as it
 // maps the same errno values; any other code is CAUSE.SYSTEM.
 const CAUSE_OF_CODE = new Map([
-  ['ENOENT', CAUSE.NO_SUCH_FILE], ['ENOTDIR', CAUSE.NO_SUCH_FILE], ['EISDIR', CAUSE.IS_FOLDER],
+  ['ENOENT', CAUSE.NO_SUCH_FILE], ['EISDIR', CAUSE.IS_FOLDER],
   ['EACCES', CAUSE.NO_PERMISSION], ['EPERM', CAUSE.NO_PERMISSION], ['EROFS', CAUSE.READ_ONLY_FILE_SYSTEM],
   ['ENOSPC', CAUSE.NO_SPACE], ['EDQUOT', CAUSE.NO_SPACE], ['EBUSY', CAUSE.IN_USE], ['ETXTBSY', CAUSE.IN_USE],
   ['ENAMETOOLONG', CAUSE.NAME_TOO_LONG],
@@ -93,6 +93,8 @@ export async function readScriptFile(path) {
   try {
     status = await stat(path);
   } catch (error) {
+    // As the library's read: a file where a folder should be leaves no such file.
+    if (error.code === 'ENOTDIR') return { failure: failure(CAUSE.NO_SUCH_FILE, 'open') };
     return { failure: systemFailure(error, 'open') };
   }
   if (status.isDirectory()) return { failure: failure(CAUSE.IS_FOLDER, 'open') };
