@@ -54,6 +54,9 @@ cp -r bindings/js "$work/js"
 cp build/web/js/quorlc-wasm.mjs "$work/js/src/"
 (cd "$work/js" && npm ci --no-audit --no-fund --loglevel=error >/dev/null && node prepack.mjs)
 (cd "$work/js" && QUORLC_TOOL=$tool QUORLC_SAMPLES=$root/samples node --test test/)
+# The same in Debian 12's Node 18, the oldest Node the package takes.
+bash .ci/js-node18.sh "$work/node18"
+(cd "$work/js" && QUORLC_TOOL=$tool QUORLC_SAMPLES=$root/samples "$work/node18/node" --test test/)
 # The rows of the file errors that need a user whom permissions stop skip as
 # root; as root, the files' tests run again as nobody, with copies of the
 # tool and the samples that nobody may read.

@@ -2,9 +2,11 @@
 // file written in place. Kill -9 during 30 saves of a large script, each at a
 // moment drawn from a seeded generator after the save first changes the
 // folder, within how long a save left alone then takes; and a full disk, a
-// small tmpfs filled to levels around the new file's size. After each, the
-// file must hold its old content or its new one, whole; a failure must come
-// as QuorlcError with code ENOSPC and the path, and leave no temporary file.
+// small tmpfs filled to levels around the new file's size; and, beside them,
+// a save onto a tmpfs mounted read-only (EROFS). After each, the file must
+// hold its old content or its new one, whole; a failure must come as
+// QuorlcError with Node's code (ENOSPC, EROFS) and the path, and leave no
+// temporary file.
 // A kill leaves no report, and may leave the new file's temporary beside the
 // target, which Node cannot keep nameless (the package's README says so):
 // those are counted, not failed. Prints the counts; exits 1 when any save
@@ -12,8 +14,9 @@
 //
 //     node .ci/js-save-faults.mjs MODULE LARGE_SCRIPT SMALL_SCRIPT
 //
-// MODULE is the package's entry (its src/index.js); the full disk needs
-// mount(8) and root, and is left out with a line saying why without them.
+// MODULE is the package's entry (its src/index.js); the full disk and the
+// read-only file system need mount(8) and root, and are left out with a
+// line saying why without them.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import {
@@ -220,6 +223,46 @@ async function fullDisk(q, QuorlcError, large, small) {
     counts.temporaries;
 }
 
+// A save onto a file system mounted read-only: refused as Node refuses it,
+// EROFS from the open, with the library's wording, and the file as it was.
+async function readOnlyFileSystem(q, QuorlcError, small) {
+  const mountPoint = mkdtempSync(join(tmpdir(), 'quorlc-js-rofs-'));
+  try {
+    execFileSync('mount', ['-t', 'tmpfs', '-o', 'size=1m', 'tmpfs', mountPoint], { stdio: 'pipe' });
+  } catch (error) {
+    rmSync(mountPoint, { recursive: true, force: true });
+    const why = String(error.stderr || error.message).trim();
+    console.log(`read-only file system: not run: no tmpfs could be mounted here (${why})`);
+    return 0;
+  }
+  const file = join(mountPoint, 'target.qcs');
+  let faults = 0;
+  try {
+    copyFileSync(small, file);
+    execFileSync('mount', ['-o', 'remount,ro', mountPoint]);
+    const script = await q.openFile(file);
+    script.setRole(otherRole(script.role));
+    const failure = await script.saveFile(file).then(() => null, (error) => error);
+    script.close();
+    const expected = {
+      quorlcError: true, code: 'EROFS', path: file, syscall: 'open', message: `${file}: cannot save: read-only file system`,
+    };
+    const got = failure && {
+      quorlcError: failure instanceof QuorlcError, code: failure.code, path: failure.path, syscall: failure.syscall,
+      message: failure.message,
+    };
+    const unchanged = readFileSync(file).equals(readFileSync(small)) && readdirSync(mountPoint).length === 1;
+    faults = Number(JSON.stringify(got) !== JSON.stringify(expected)) + Number(!unchanged);
+    const said = failure ? `${failure.code} ${failure.syscall} ${failure.message.replace(file, 'FILE')}` : 'saved';
+    console.log(`read-only file system: ${said}; the file ${unchanged ? 'as it was' : 'changed'}` +
+                `${faults ? `; expected ${JSON.stringify(expected)}` : ''}`);
+  } finally {
+    execFileSync('umount', [mountPoint]);
+    rmSync(mountPoint, { recursive: true, force: true });
+  }
+  return faults;
+}
+
 async function main(argv) {
   if (argv[0] === '--child') return child(argv[1], argv[2], argv[3]);
   assert.equal(argv.length, 3, 'usage: node .ci/js-save-faults.mjs MODULE LARGE_SCRIPT SMALL_SCRIPT');
@@ -227,7 +270,8 @@ async function main(argv) {
   assert.ok(statSync(large).size > 1 << 20, 'the large script is at least 1 MiB');
   const { loadQuorlc, QuorlcError } = await import(pathToFileURL(module));
   const q = await loadQuorlc();
-  const faults = (await kills(q, module, large)) + (await fullDisk(q, QuorlcError, large, small));
+  const faults = (await kills(q, module, large)) + (await fullDisk(q, QuorlcError, large, small)) +
+    (await readOnlyFileSystem(q, QuorlcError, small));
   process.exitCode = faults === 0 ? 0 : 1;
 }
 
