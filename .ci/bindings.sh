@@ -57,6 +57,20 @@ cp -r bindings/js "$work/js"
 cp build/web/js/quorlc-wasm.mjs "$work/js/src/"
 (cd "$work/js" && npm ci --no-audit --no-fund --loglevel=error >/dev/null && node prepack.mjs)
 (cd "$work/js" && QUORLC_TOOL=$tool QUORLC_SAMPLES=$root/samples node --test test/)
+# The same in Debian 12's Node 18, the oldest Node the package takes.
+bash .ci/js-node18.sh "$work/node18"
+(cd "$work/js" && QUORLC_TOOL=$tool QUORLC_SAMPLES=$root/samples "$work/node18/node" --test test/)
+# The rows of the file errors that need a user whom permissions stop skip as
+# root; as root, the files' tests run again as nobody, with copies of the
+# tool and the samples that nobody may read.
+if [ "$(id -u)" = 0 ]; then
+  mkdir "$work/as-nobody"
+  cp "$tool" "$work/as-nobody/"
+  cp -r samples "$work/as-nobody/samples"
+  chmod -R a+rX "$work"
+  (cd "$work/js" && runuser -u nobody -- env QUORLC_TOOL="$work/as-nobody/quorlc-script" \
+    QUORLC_SAMPLES="$work/as-nobody/samples" node --test test/files.test.js)
+fi
 # saveFile under kill -9 and a full disk, with a large script of the benchmark's
 # (its fixtures are written again only when their generator is newer).
 cmake --build --preset default --target quorlc_make_fixtures >/dev/null

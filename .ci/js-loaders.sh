@@ -2,24 +2,19 @@
 # The npm package in the loaders a tool author has besides Node's ES modules
 # (which .ci/packages.sh tries), installed from dist/ (packaging/build.sh)
 # into a fresh folder as its README says:
-# - CommonJS in a Node that cannot require an ES module, as Node 18: a bare
-#   require('quorlc'), then a re-role through it;
-# - a page script bundled by esbuild with nothing but --bundle
-#   --platform=browser, run in headless Chromium;
+# - CommonJS in a Node that cannot require an ES module: a bare
+#   require('quorlc'), then a re-role through it, with Node 20's
+#   --no-experimental-require-module and in Debian 12's Node 18;
+# - an ES module import, in Debian 12's Node 18;
 # - the types of each entry under tsc --strict: Node's import and require(),
-#   and a bundler's browser build, which has no files.
-# Each saved file must equal the tool's save. esbuild is the one of the
-# package's lock file (bindings/js), TypeScript that of .ci/packages/types,
-# each installed with npm ci.
+#   and a bundler's browser build, which has no files;
+# - the README's browser example under Vite 5, Vite 8 and esbuild, run in
+#   headless Chromium (.ci/js-bundlers.sh).
+# Each saved file must equal the tool's save. TypeScript is that of the lock
+# file in .ci/packages/types, installed with npm ci.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-
-if ! command -v chromium >/dev/null; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends chromium >/dev/null
-fi
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/default/CMakeCache.txt)
 tarball=$root/dist/quorlc-$version.tgz
@@ -43,24 +38,18 @@ echo '{"name": "app", "private": true}' >"$app/package.json"
 (cd "$app" && npm install --silent --no-audit --no-fund --offline "$tarball")
 
 echo "CommonJS, $(node --version) --no-experimental-require-module:"
-cp .ci/packages/reroll.cjs "$app/"
+cp .ci/packages/reroll.cjs .ci/packages/reroll.mjs "$app/"
 (cd "$app" && node --no-experimental-require-module -e "require('quorlc')" &&
   echo "  require('quorlc'): loaded" &&
   node --no-experimental-require-module reroll.cjs "$root/samples/harvester.qcs" ../cjs.qcs)
 equals_tool "$work/cjs.qcs" "require('quorlc')"
 
-echo "A browser bundle by esbuild, in headless Chromium:"
-mkdir "$work/esbuild"
-cp bindings/js/package.json bindings/js/package-lock.json "$work/esbuild/"
-(cd "$work/esbuild" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-cp .ci/packages/bundle-page.js "$app/page.js"
-(cd "$app" && "$work/esbuild/node_modules/.bin/esbuild" page.js --bundle --platform=browser --outfile=bundle.js)
-if grep -q 'node:' "$app/bundle.js"; then
-  echo "js-loaders: the browser bundle reaches for Node's modules" >&2
-  exit 1
-fi
-node .ci/packages/bundle-in-chromium.mjs "$app/bundle.js" samples/harvester.qcs "$work/bundle.qcs"
-equals_tool "$work/bundle.qcs" "esbuild --bundle --platform=browser"
+bash .ci/js-node18.sh "$work/node18"
+echo "Debian 12's Node $("$work/node18/node" --version):"
+(cd "$app" && "$work/node18/node" reroll.cjs "$root/samples/harvester.qcs" ../cjs18.qcs)
+equals_tool "$work/cjs18.qcs" "require('quorlc')"
+(cd "$app" && "$work/node18/node" reroll.mjs "$root/samples/harvester.qcs" ../esm18.qcs)
+equals_tool "$work/esm18.qcs" "import from an .mjs"
 
 echo "The types, tsc --strict:"
 mkdir "$work/tsc"
@@ -73,3 +62,4 @@ for entry in node browser; do
 done
 
 echo "JavaScript loaders: ${SECONDS} s"
+bash .ci/js-bundlers.sh

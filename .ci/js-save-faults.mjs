@@ -2,18 +2,21 @@
 // file written in place. Kill -9 during 30 saves of a large script, each at a
 // moment drawn from a seeded generator after the save first changes the
 // folder, within how long a save left alone then takes; and a full disk, a
-// small tmpfs filled to levels around the new file's size. After each, the
-// file must hold its old content or its new one, whole; a failure must come
-// as QuorlcError and leave no temporary file. A kill leaves no report, and
-// may leave the new file's temporary beside the target, which Node cannot
-// keep nameless (the package's README says so): those are counted, not
-// failed. Prints the counts; exits 1 when any
-// save lost the file or reported wrongly.
+// small tmpfs filled to levels around the new file's size; and, beside them,
+// a save onto a tmpfs mounted read-only (EROFS). After each, the file must
+// hold its old content or its new one, whole; a failure must come as
+// QuorlcError with Node's code (ENOSPC, EROFS) and the path, and leave no
+// temporary file.
+// A kill leaves no report, and may leave the new file's temporary beside the
+// target, which Node cannot keep nameless (the package's README says so):
+// those are counted, not failed. Prints the counts; exits 1 when any save
+// lost the file or reported wrongly.
 //
 //     node .ci/js-save-faults.mjs MODULE LARGE_SCRIPT SMALL_SCRIPT
 //
-// MODULE is the package's entry (its src/index.js); the full disk needs
-// mount(8) and root, and is left out with a line saying why without them.
+// MODULE is the package's entry (its src/index.js); the full disk and the
+// read-only file system need mount(8) and root, and are left out with a
+// line saying why without them.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import {
@@ -166,8 +169,8 @@ async function fullDisk(q, QuorlcError, large, small) {
     return 0;
   }
   const counts = {
-    saved: 0, refused: 0, torn: 0, falseSuccess: 0, changedByFailure: 0, notQuorlcError: [], temporaries: 0,
-    messages: new Set(),
+    saved: 0, refused: 0, torn: 0, falseSuccess: 0, changedByFailure: 0, notQuorlcError: [], notEnospc: 0,
+    temporaries: 0, messages: new Set(),
   };
   const frees = [0, PAGE, 16 * PAGE, fresh.length / 2, fresh.length - 2 * PAGE, fresh.length - PAGE, fresh.length - 1,
     fresh.length, fresh.length + PAGE, fresh.length + old.length + 2 * PAGE];
@@ -194,7 +197,9 @@ async function fullDisk(q, QuorlcError, large, small) {
       } else {
         ++counts.refused;
         if (!(failure instanceof QuorlcError)) counts.notQuorlcError.push(failure.code ?? failure.name);
-        counts.messages.add(failure.message.replace(file, 'FILE'));
+        // As Node's own error of a full disk: ENOSPC, from the call that met it.
+        if (failure.code !== 'ENOSPC' || failure.path !== file) ++counts.notEnospc;
+        counts.messages.add(`${failure.code} ${failure.syscall} ${failure.message.replace(file, 'FILE')}`);
         if (!sameBytes(now, old)) ++counts.changedByFailure;
         counts.temporaries += temporaries(folder, ['target.qcs']).length;
       }
@@ -211,9 +216,51 @@ async function fullDisk(q, QuorlcError, large, small) {
               `success without the new file ${counts.falseSuccess}, a failure that changed the file ${counts.changedByFailure}, ` +
               `failures not thrown as QuorlcError ${counts.notQuorlcError.length}` +
               `${counts.notQuorlcError.length ? ` (${counts.notQuorlcError.join(', ')})` : ''}, ` +
+              `failures without ENOSPC and the path ${counts.notEnospc}, ` +
               `temporary files left after a failure ${counts.temporaries}` +
               `${counts.messages.size ? `; said: ${[...counts.messages].join(' | ')}` : ''}`);
-  return counts.torn + counts.falseSuccess + counts.changedByFailure + counts.notQuorlcError.length + counts.temporaries;
+  return counts.torn + counts.falseSuccess + counts.changedByFailure + counts.notQuorlcError.length + counts.notEnospc +
+    counts.temporaries;
+}
+
+// A save onto a file system mounted read-only: refused as Node refuses it,
+// EROFS from the open, with the library's wording, and the file as it was.
+async function readOnlyFileSystem(q, QuorlcError, small) {
+  const mountPoint = mkdtempSync(join(tmpdir(), 'quorlc-js-rofs-'));
+  try {
+    execFileSync('mount', ['-t', 'tmpfs', '-o', 'size=1m', 'tmpfs', mountPoint], { stdio: 'pipe' });
+  } catch (error) {
+    rmSync(mountPoint, { recursive: true, force: true });
+    const why = String(error.stderr || error.message).trim();
+    console.log(`read-only file system: not run: no tmpfs could be mounted here (${why})`);
+    return 0;
+  }
+  const file = join(mountPoint, 'target.qcs');
+  let faults = 0;
+  try {
+    copyFileSync(small, file);
+    execFileSync('mount', ['-o', 'remount,ro', mountPoint]);
+    const script = await q.openFile(file);
+    script.setRole(otherRole(script.role));
+    const failure = await script.saveFile(file).then(() => null, (error) => error);
+    script.close();
+    const expected = {
+      quorlcError: true, code: 'EROFS', path: file, syscall: 'open', message: `${file}: cannot save: read-only file system`,
+    };
+    const got = failure && {
+      quorlcError: failure instanceof QuorlcError, code: failure.code, path: failure.path, syscall: failure.syscall,
+      message: failure.message,
+    };
+    const unchanged = readFileSync(file).equals(readFileSync(small)) && readdirSync(mountPoint).length === 1;
+    faults = Number(JSON.stringify(got) !== JSON.stringify(expected)) + Number(!unchanged);
+    const said = failure ? `${failure.code} ${failure.syscall} ${failure.message.replace(file, 'FILE')}` : 'saved';
+    console.log(`read-only file system: ${said}; the file ${unchanged ? 'as it was' : 'changed'}` +
+                `${faults ? `; expected ${JSON.stringify(expected)}` : ''}`);
+  } finally {
+    execFileSync('umount', [mountPoint]);
+    rmSync(mountPoint, { recursive: true, force: true });
+  }
+  return faults;
 }
 
 async function main(argv) {
@@ -223,7 +270,8 @@ async function main(argv) {
   assert.ok(statSync(large).size > 1 << 20, 'the large script is at least 1 MiB');
   const { loadQuorlc, QuorlcError } = await import(pathToFileURL(module));
   const q = await loadQuorlc();
-  const faults = (await kills(q, module, large)) + (await fullDisk(q, QuorlcError, large, small));
+  const faults = (await kills(q, module, large)) + (await fullDisk(q, QuorlcError, large, small)) +
+    (await readOnlyFileSystem(q, QuorlcError, small));
   process.exitCode = faults === 0 ? 0 : 1;
 }
 

@@ -3,7 +3,10 @@
 import type * as InNode from './index.js';
 
 export { QuorlcError } from './index.js';
-export type { Command, FunctionRef, KnownId, LoadState, SaveOptions } from './index.js';
+export type {
+  Command, FunctionRef, KnownId, LoadFailureCode, LoadState, QuorlcErrorCode, QuorlcFileErrorCode, QuorlcOwnErrorCode,
+  SaveOptions,
+} from './index.js';
 
 /** One compiled script. Call close() when done with it. */
 export interface Script extends Omit<InNode.Script, 'saveFile'> {}

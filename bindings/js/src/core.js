@@ -6,18 +6,29 @@
 
 const OK = 0;
 export const ERROR_ARGUMENT = 1;
+const ERROR_NO_MEMORY = 2;
+export const ERROR_REFUSED = 3;
 export const ERROR_SAVE = 4;
 const SAVE_AS_READ = 1;
 const LOAD_STATES = ['not_loaded', 'header_only', 'body_rejected', 'loaded'];
 const encoder = new TextEncoder();
 const decoder = new TextDecoder('utf-8');
 
-/** A failed call of the library; `message` is its one line, `status` its number. */
+/**
+ * A failed call of the library: `message` is its one line, `status` its
+ * status number and `code` its cause for programs: Node's errno name for a
+ * file the system refused ('ENOENT', 'EISDIR', 'EACCES', 'EROFS', ...), then
+ * with the `path` and the `syscall` ('open', 'rename') as Node's own file
+ * errors have them; else the library's own ('QUORLC_NOT_A_SCRIPT', ...).
+ */
 export class QuorlcError extends Error {
-  constructor(message, status) {
+  constructor(message, status, { code = 'QUORLC_INTERNAL', path, syscall } = {}) {
     super(message);
     this.name = 'QuorlcError';
     this.status = status;
+    this.code = code;
+    if (path !== undefined) this.path = path;
+    if (syscall !== undefined) this.syscall = syscall;
   }
 }
 
@@ -37,7 +48,9 @@ export function oneLine(text) {
 // it early: a path would name another file, a role another role.
 export function whole(text, argument) {
   if (typeof text !== 'string') throw new TypeError(`${argument} is not a string`);
-  if (text.includes('\0')) throw new QuorlcError(`${argument} contains a NUL character`, ERROR_ARGUMENT);
+  if (text.includes('\0')) {
+    throw new QuorlcError(`${argument} contains a NUL character`, ERROR_ARGUMENT, { code: 'QUORLC_ARGUMENT' });
+  }
   return text;
 }
 
@@ -59,7 +72,7 @@ class Native {
   // Runs `use` with `size` bytes of zeroed scratch memory.
   withScratch(size, use) {
     const pointer = this.m._malloc(size);
-    if (!pointer) throw new QuorlcError('out of memory', 2);
+    if (!pointer) throw new QuorlcError('out of memory', ERROR_NO_MEMORY, { code: 'QUORLC_NO_MEMORY' });
     this.u8.fill(0, pointer, pointer + size);
     try {
       return use(pointer);
@@ -94,9 +107,15 @@ class Native {
     return this.textAt(pointer, end - pointer);
   }
 
-  // `explain` may reword the library's message.
-  check(status, explain = (message) => message) {
-    if (status !== OK) throw new QuorlcError(explain(this.cString(this.m._quorlc_last_error())), status);
+  // The constant code of a cause ('ENOENT', 'QUORLC_NOT_A_SCRIPT'); null for none.
+  causeCode(cause) {
+    return this.cString(this.m._quorlc_cause_code(cause)) || null;
+  }
+
+  check(status) {
+    if (status === OK) return;
+    const code = this.causeCode(this.m._quorlc_last_cause()) ?? 'QUORLC_INTERNAL';
+    throw new QuorlcError(this.cString(this.m._quorlc_last_error()), status, { code });
   }
 
   // A text or bytes that a function gives as a pointer and writes the length of.
@@ -108,12 +127,12 @@ class Native {
   }
 
   // A text that a function hands to the caller, who frees it.
-  ownedText(call, explain) {
+  ownedText(call) {
     return this.withScratch(8, (out) => {
       const status = call(out, out + 4);
       const pointer = this.u32(out);
       try {
-        this.check(status, explain);
+        this.check(status);
         return this.textAt(pointer, this.u32(out + 4));
       } finally {
         this.m._quorlc_free(pointer);
@@ -134,14 +153,10 @@ const handles = new FinalizationRegistry(({ native, handle }) => native.m._quorl
 export class Script {
   #native;
   #handle;
-  #readFailure;
 
-  // `readFailure`: why the file could not be read, for a script that was
-  // therefore loaded from no bytes.
-  constructor(native, handle, readFailure = null) {
+  constructor(native, handle) {
     this.#native = native;
     this.#handle = handle;
-    this.#readFailure = readFailure;
     handles.register(this, { native, handle }, this);
   }
 
@@ -152,19 +167,6 @@ export class Script {
 
   #call(name, ...args) {
     return this.#native.m[`_quorlc_${name}`](this.#h, ...args);
-  }
-
-  // The load failure of a file that could not be read is the read's, in
-  // each message that gives it too, rather than that of the empty load.
-  #explain = (message) => {
-    if (this.#readFailure === null) return message;
-    const empty = this.#text('load_failure');
-    const at = message.lastIndexOf(empty);
-    return at < 0 ? message : message.slice(0, at) + this.#readFailure + message.slice(at + empty.length);
-  };
-
-  #check(status) {
-    this.#native.check(status, this.#explain);
   }
 
   #text(name) {
@@ -184,7 +186,7 @@ export class Script {
       entries.push(
         this.#native.withScratch(4 * words, (out) => {
           const pointers = Array.from({ length: Math.min(words, 2) }, (_, i) => out + 4 * i);
-          this.#check(this.#call(name, index, ...pointers));
+          this.#native.check(this.#call(name, index, ...pointers));
           return Array.from({ length: words }, (_, i) => this.#native.u32(out + 4 * i));
         }),
       );
@@ -201,7 +203,8 @@ export class Script {
 
   get path() { return this.#text('path'); }
   get loadState() { return LOAD_STATES[this.#call('load_state_of')]; }
-  get loadFailure() { return this.#readFailure ?? (this.#text('load_failure') || null); }
+  get loadFailure() { return this.#text('load_failure') || null; }
+  get loadFailureCode() { return this.#native.causeCode(this.#call('load_cause')); }
   get magicFlags() { return this.#call('magic_flags') >>> 0; }
   get name() { return this.#bytes('name'); }
   get type() { return this.#call('type') >>> 0; }
@@ -214,7 +217,7 @@ export class Script {
   get idHex() { return this.#native.cString(this.#call('id_hex')) || null; }
   get role() {
     return this.#native.withScratch(8, (out) => {
-      this.#check(this.#call('role', out, out + 4));
+      this.#native.check(this.#call('role', out, out + 4));
       return this.#native.textAt(this.#native.u32(out), this.#native.u32(out + 4)) || null;
     });
   }
@@ -231,7 +234,7 @@ export class Script {
     for (let index = 0; index < count; ++index) {
       commands.push(
         this.#native.withScratch(20, (out) => {
-          this.#check(this.#call('command', index, out, out + 4));
+          this.#native.check(this.#call('command', index, out, out + 4));
           return { entry: this.#native.u32(out), extra: [1, 2, 3, 4].map((i) => this.#native.u32(out + 4 * i)) };
         }),
       );
@@ -240,14 +243,14 @@ export class Script {
   }
 
   setRole(role) {
-    this.#native.withText(whole(role, 'role'), (text) => this.#check(this.#call('set_role', text)));
+    this.#native.withText(whole(role, 'role'), (text) => this.#native.check(this.#call('set_role', text)));
   }
   setId(id) {
-    this.#native.withBytes(this.#native.identity(id), (bytes) => this.#check(this.#call('set_id', bytes)));
+    this.#native.withBytes(this.#native.identity(id), (bytes) => this.#native.check(this.#call('set_id', bytes)));
   }
   setName(name) {
     const bytes = typeof name === 'string' ? encoder.encode(name) : name;
-    this.#native.withBytes(bytes, (pointer) => this.#check(this.#call('set_name', pointer, bytes.length)));
+    this.#native.withBytes(bytes, (pointer) => this.#native.check(this.#call('set_name', pointer, bytes.length)));
   }
 
   toBytes({ asRead = false } = {}) {
@@ -255,7 +258,7 @@ export class Script {
       const status = this.#call('save_bytes', asRead ? SAVE_AS_READ : 0, out, out + 4);
       const pointer = this.#native.u32(out);
       try {
-        this.#check(status);
+        this.#native.check(status);
         return this.#native.bytesAt(pointer, this.#native.u32(out + 4));
       } finally {
         this.#native.m._quorlc_free(pointer);
@@ -263,13 +266,13 @@ export class Script {
     });
   }
 
-  report() { return this.#native.ownedText((text, length) => this.#call('report', text, length), this.#explain); }
-  listing() { return this.#native.ownedText((text, length) => this.#call('listing', text, length), this.#explain); }
+  report() { return this.#native.ownedText((text, length) => this.#call('report', text, length)); }
+  listing() { return this.#native.ownedText((text, length) => this.#call('listing', text, length)); }
 }
 
-// Quorlc's opening of bytes read from a file, or of none with why the file
-// could not be read: for the entry that reads files, not for users.
-export const openRead = Symbol('openRead');
+// Quorlc's words for a cause, { text, code }: for the entry that reads and
+// writes files, so that its errors say what the library's would.
+export const causeWords = Symbol('causeWords');
 
 /** The library, loaded once by loadQuorlc(). */
 export class Quorlc {
@@ -305,20 +308,20 @@ export class Quorlc {
   }
 
   open(path, bytes) {
-    return this[openRead](whole(path, 'path'), bytes, null);
-  }
-
-  [openRead](path, bytes, readFailure) {
     const native = this.#native;
     const data = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
-    return native.withText(path, (text) =>
+    return native.withText(whole(path, 'path'), (text) =>
       native.withBytes(data, (pointer) =>
         native.withScratch(4, (out) => {
           native.check(native.m._quorlc_open_bytes(text, pointer, data.length, out));
-          return new this.#Script(native, native.u32(out), readFailure);
+          return new this.#Script(native, native.u32(out));
         }),
       ),
     );
+  }
+
+  [causeWords](cause) {
+    return { text: this.#native.cString(this.#native.m._quorlc_cause_text(cause)), code: this.#native.causeCode(cause) };
   }
 }
 

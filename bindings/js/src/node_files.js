@@ -1,5 +1,6 @@
-// The files of openFile and saveFile, in Node only, with the reasons the
-// library gives when it reads or replaces a file itself. A save replaces the
+// The files of openFile and saveFile, in Node only, with the causes the
+// library gives when it reads or replaces a file itself (quorlc.h's
+// quorlc_cause), for index.js to word as the library does. A save replaces the
 // file as the library does where a file system has no nameless files: the
 // bytes go to a new file beside the target, which is flushed to the disk and
 // renamed over it, so the target holds its old content or its new one, whole,
@@ -27,6 +28,29 @@ import { randomInt } from 'node:crypto';
 import { basename, dirname, isAbsolute, join } from 'node:path';
 import { getSystemErrorMap } from 'node:util';
 
+// The causes of quorlc.h that a file's failures have.
+export const CAUSE = Object.freeze({
+  NO_SUCH_FILE: 1,
+  IS_FOLDER: 2,
+  NOT_A_REGULAR_FILE: 3,
+  NO_PERMISSION: 4,
+  READ_ONLY_FILE: 5,
+  READ_ONLY_FILE_SYSTEM: 6,
+  NO_SPACE: 7,
+  IN_USE: 8,
+  NAME_TOO_LONG: 9,
+  SYSTEM: 99,
+});
+
+// The cause of each of Node's codes that the library tells apart, as it
+// maps the same errno values; any other code is CAUSE.SYSTEM.
+const CAUSE_OF_CODE = new Map([
+  ['ENOENT', CAUSE.NO_SUCH_FILE], ['EISDIR', CAUSE.IS_FOLDER],
+  ['EACCES', CAUSE.NO_PERMISSION], ['EPERM', CAUSE.NO_PERMISSION], ['EROFS', CAUSE.READ_ONLY_FILE_SYSTEM],
+  ['ENOSPC', CAUSE.NO_SPACE], ['EDQUOT', CAUSE.NO_SPACE], ['EBUSY', CAUSE.IN_USE], ['ETXTBSY', CAUSE.IN_USE],
+  ['ENAMETOOLONG', CAUSE.NAME_TOO_LONG],
+]);
+
 // The C library's texts where Node's differ from them in more than the
 // first letter.
 const SYSTEM_TEXTS = new Map([
@@ -49,24 +73,36 @@ function systemText(error) {
   return text[0].toUpperCase() + text.slice(1);
 }
 
+// A failure of the file's: its cause, the call that met it, and for
+// CAUSE.SYSTEM the system's reason ("Input/output error").
+function failure(cause, syscall, error = null) {
+  return { cause, syscall, systemText: error ? systemText(error) : '' };
+}
+
+function systemFailure(error, syscall) {
+  return failure(CAUSE_OF_CODE.get(error.code) ?? CAUSE.SYSTEM, syscall, error);
+}
+
 /**
  * Reads the script file at `path`: `{ bytes }`, or `{ failure }` with the
- * load failure the library records for a file it cannot read.
+ * cause the library gives a file it cannot read (failure() above). Every
+ * failure is the open's, as it is in Node's own readFile.
  */
 export async function readScriptFile(path) {
   let status;
   try {
     status = await stat(path);
   } catch (error) {
-    if (error.code === 'ENOENT' || error.code === 'ENOTDIR') return { failure: 'no such file' };
-    return { failure: `cannot be read: ${systemText(error)}` };
+    // As the library's read: a file where a folder should be leaves no such file.
+    if (error.code === 'ENOTDIR') return { failure: failure(CAUSE.NO_SUCH_FILE, 'open') };
+    return { failure: systemFailure(error, 'open') };
   }
-  if (status.isDirectory()) return { failure: 'is a folder' };
-  if (!status.isFile()) return { failure: 'not a regular file' };
+  if (status.isDirectory()) return { failure: failure(CAUSE.IS_FOLDER, 'open') };
+  if (!status.isFile()) return { failure: failure(CAUSE.NOT_A_REGULAR_FILE, 'open') };
   try {
     return { bytes: await readFile(path) };
   } catch (error) {
-    return { failure: `cannot be read: ${systemText(error)}` };
+    return { failure: systemFailure(error, 'open') };
   }
 }
 
@@ -105,23 +141,24 @@ function resolveLinks(path) {
       const next = readlinkSync(target);
       target = isAbsolute(next) ? next : join(dirname(target), next);
     } catch (error) {
-      return { failure: systemText(error) };
+      return { failure: systemFailure(error, 'readlink') };
     }
   }
-  return { failure: 'too many levels of symbolic links' };
+  return { failure: failure(CAUSE.SYSTEM, 'open', { code: 'ELOOP' }) };
 }
 
-// Why the file at `target` may not be replaced, or '' when it may. `old` is
-// its status, or null when there is none yet.
+// Why the file at `target` may not be replaced, as the open for writing it
+// would fail, or null when it may. `old` is its status, or null when there
+// is none yet.
 function refusal(target, old) {
-  if (old === null) return '';
-  if (old.isDirectory()) return 'is a directory';
-  if (!old.isFile()) return 'not a regular file';
+  if (old === null) return null;
+  if (old.isDirectory()) return failure(CAUSE.IS_FOLDER, 'open');
+  if (!old.isFile()) return failure(CAUSE.NOT_A_REGULAR_FILE, 'open');
   // A file without any write permission is read-only even to a user whose
   // privileges would let the open below succeed.
-  if ((old.mode & 0o222) === 0) return 'file is read-only';
+  if ((old.mode & 0o222) === 0) return failure(CAUSE.READ_ONLY_FILE, 'open');
   closeSync(openSync(target, constants.O_WRONLY));
-  return '';
+  return null;
 }
 
 // Creates the new file beside `target` under a name nobody uses, with the
@@ -164,8 +201,9 @@ function flushFolder(folder) {
 }
 
 /**
- * Replaces the content of the file at `path` with `bytes`; returns '' once
- * the new content is in place, otherwise why the file was left as it was.
+ * Replaces the content of the file at `path` with `bytes`; returns null once
+ * the new content is in place, otherwise why the file was left as it was
+ * (failure() above).
  * The old file's permission bits are kept (and its owner and group where the
  * process may set them); other hard links to it keep the old content. A
  * read-only file is refused, as is anything but a regular file.
@@ -203,12 +241,13 @@ export function replaceFileContent(path, bytes) {
     renameSync(temporary.name, target);
     temporary = null;
   } catch (error) {
-    return systemText(error);
+    // The call that failed, as Node names it: 'open', 'write', 'rename', ...
+    return systemFailure(error, error.syscall ?? 'open');
   } finally {
     if (temporary !== null) removeTemporary(temporary);
   }
   flushFolder(dirname(target));
-  return '';
+  return null;
 }
 
 // After a failure: the reason given is that failure's, whatever these say.

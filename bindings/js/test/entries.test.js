@@ -42,7 +42,8 @@ test('the browser entry: the same scripts and errors, no files', async () => {
   assert.deepEqual(Buffer.from(s.toBytes()), toolSave('tank.qcs', '--setaiharvesterid'));
   // One error class for every entry of the ES modules, so `instanceof` holds across them.
   assert.equal(inBrowser.QuorlcError, inNode.QuorlcError);
-  assert.throws(() => s.setRole('AI pilot'), (error) => error instanceof inNode.QuorlcError && error.status === 1);
+  assert.throws(() => s.setRole('AI pilot'), (error) =>
+    error instanceof inNode.QuorlcError && error.status === 1 && error.code === 'QUORLC_UNKNOWN_ROLE');
   s.close();
   assert.equal((await inNode.loadQuorlc()).openFile instanceof Function, true);
 });
@@ -60,12 +61,14 @@ test('require() of the CommonJS entry, without require(esm)', { skip: !existsSyn
       try {
         s.setRole('AI pilot');
       } catch (error) {
-        console.log(error instanceof QuorlcError, error.status);
+        console.log(error instanceof QuorlcError, error.status, error.code);
       }
       s.close();
+      await q.openFile(${JSON.stringify(join(work, 'missing.qcs'))})
+        .catch((error) => console.log(error instanceof QuorlcError, error.code, error.syscall));
     });`;
   const run = spawnSync(process.execPath, [...flags, '-e', program], { encoding: 'utf8' });
   assert.equal(run.stderr, '');
-  assert.equal(run.stdout, 'true 1\n');
+  assert.equal(run.stdout, 'true 1 QUORLC_UNKNOWN_ROLE\ntrue ENOENT open\n');
   assert.deepEqual(readFileSync(saved), toolSave('harvester.qcs', '--settankid'));
 });

@@ -1,14 +1,14 @@
 // The package's own files, in Node: saveFile replaces a file as the tool's
-// save does, refuses what the tool refuses with its message, and leaves
-// nothing behind; openFile of a file that cannot be read gives a script that
-// did not load, with the reason; a text with a NUL in it never reaches the
-// library. The tool and the samples come from QUORLC_TOOL and QUORLC_SAMPLES,
-// else from the checkout's default build.
+// save does and leaves nothing behind; a file that cannot be opened or saved
+// throws as Node's own file errors do, with the tool's sentence, and changes
+// nothing; a file that is no script opens for inspection; a text with a NUL
+// in it never reaches the library. The tool and the samples come from
+// QUORLC_TOOL and QUORLC_SAMPLES, else from the checkout's default build.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import {
   chmodSync, copyFileSync, linkSync, lstatSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync,
-  symlinkSync,
+  symlinkSync, writeFileSync,
 } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -26,6 +26,14 @@ after(() => rmSync(work, { recursive: true, force: true }));
 const tank = readFileSync(join(samples, 'tank.qcs'));
 let folders = 0;
 
+// A line break as the library shows it in a message.
+const oneLine = (path) => path.replaceAll('\n', '\\n');
+
+// A copy of tank.qcs at `at('tank\nline.qcs')`, for the table of file errors.
+function copyTank(at) {
+  copyFileSync(join(samples, 'tank.qcs'), at('tank\nline.qcs'));
+}
+
 // A new folder holding a copy of tank.qcs.
 function folderWithTank() {
   const folder = join(work, `case-${++folders}`);
@@ -42,22 +50,28 @@ async function harvesterScript() {
   return s;
 }
 
-function rejection(status, message) {
+// Checks a thrown QuorlcError against `expected`: status, code, message and,
+// for a file's error only, path and syscall. `name` says which case failed.
+function rejection(expected, name) {
   return (error) => {
-    assert.ok(error instanceof QuorlcError, String(error));
-    assert.equal(error.status, status);
-    assert.equal(error.message, message);
+    assert.ok(error instanceof QuorlcError, `${name}: ${error}`);
+    const { status, code, message, path, syscall } = error;
+    assert.deepEqual({ status, code, message, path, syscall }, { path: undefined, syscall: undefined, ...expected }, name);
     return true;
   };
 }
 
-// What a file looks like after a save: its bytes and, for the links, where they lead.
+const asRoot = process.getuid?.() === 0;
+
+// What a file looks like after a save: its bytes (null where they may not
+// be read) and, for the links, where they lead.
 function describe(folder) {
   return readdirSync(folder).sort().map((name) => {
     const path = join(folder, name);
     const link = lstatSync(path).isSymbolicLink();
     const status = statSync(path);
-    const bytes = status.isDirectory() ? readdirSync(path) : readFileSync(path).toString('hex');
+    const readable = (status.mode & 0o444) !== 0 || asRoot;
+    const bytes = status.isDirectory() ? readdirSync(path) : readable && readFileSync(path).toString('hex');
     return { name, link, mode: status.mode & 0o777, bytes };
   });
 }
@@ -100,28 +114,48 @@ test('a hard link and a symbolic link come out of saveFile as out of the tool\'s
   assert.deepEqual(readFileSync(join(mine, 'other name.qcs')), tank);
 });
 
-test('what the tool refuses to save over, saveFile refuses with its message and changes nothing', async () => {
+// One table of the errors of a file, each row in a folder of its own whose
+// file has a line break in its name (escaped in the message, as given in
+// `path` and in the tool's line). `make` prepares the folder; `open` or `save` names the file acted
+// on; `tool` is the line the tool prints for the same file. The permission
+// rows skip as root, who may read and write without permission.
+test('a file that cannot be opened or saved throws as Node\'s own file errors, with the tool\'s sentence', async () => {
+  const q = await loadQuorlc();
   const s = await harvesterScript();
-  const cases = [
-    { name: 'a read-only file', make: (file) => chmodSync(file, 0o444), reason: 'file is read-only', byTool: true },
-    { name: 'a folder', make: (file) => mkdirSync(file), reason: 'is a directory' },
-    { name: 'a missing folder', make: () => {}, target: (file) => join(file, 'x.qcs'), reason: 'No such file or directory' },
+  const rows = [
+    { name: 'a missing file', open: 'missing.qcs', code: 'ENOENT', reason: 'no such file', tool: 'warning' },
+    { name: 'a folder', make: (at) => mkdirSync(at('tank\nline.qcs')), open: 'tank\nline.qcs', code: 'EISDIR',
+      reason: 'is a folder', tool: 'warning' },
+    { name: 'a file where a folder should be', make: copyTank, open: 'tank\nline.qcs/x.qcs', code: 'ENOENT',
+      reason: 'no such file', tool: 'warning' },
+    { name: 'no permission to read', make: (at) => { copyTank(at); chmodSync(at('tank\nline.qcs'), 0o000); },
+      open: 'tank\nline.qcs', code: 'EACCES', reason: 'cannot be read: permission denied', tool: 'warning', skip: asRoot },
+    { name: 'a read-only file', make: (at) => { copyTank(at); chmodSync(at('tank\nline.qcs'), 0o444); },
+      save: 'tank\nline.qcs', code: 'EACCES', reason: 'file is read-only', tool: 'error' },
+    { name: 'a save onto a folder', make: (at) => mkdirSync(at('tank\nline.qcs')), save: 'tank\nline.qcs',
+      code: 'EISDIR', reason: 'is a folder' },
+    { name: 'a save into a missing folder', save: 'missing/tank\nline.qcs', code: 'ENOENT', reason: 'no such file' },
+    { name: 'a save into a read-only folder', make: (at) => { copyTank(at); chmodSync(at(''), 0o555); },
+      save: 'tank\nline.qcs', code: 'EACCES', reason: 'permission denied', tool: 'error', skip: asRoot },
   ];
-  for (const c of cases) {
+  for (const row of rows) {
+    if (row.skip) continue;
     const folder = join(work, `case-${++folders}`);
     mkdirSync(folder);
-    const file = join(folder, 'tank\nline.qcs');
-    if (c.name !== 'a folder') copyFileSync(join(samples, 'tank.qcs'), file);
-    c.make(file);
-    const target = c.target ? c.target(join(folder, 'missing')) : file;
+    const at = (name) => join(folder, name);
+    row.make?.(at);
+    const path = at(row.open ?? row.save);
     const before = describe(folder);
-    const message = `${target.replace('\n', '\\n')}: cannot save: ${c.reason}`;
-    await assert.rejects(s.saveFile(target), rejection(4, message), c.name);
-    assert.deepEqual(describe(folder), before, c.name);
-    if (c.byTool) {
-      const run = spawnSync(tool, [file, '--setaiharvesterid'], { encoding: 'utf8' });
-      assert.ok(run.stderr.includes(`error: ${file}: cannot save: ${c.reason}\n`), run.stderr);
+    const sentence = (shown) => (row.open ? `${shown}: ${row.reason}` : `${shown}: cannot save: ${row.reason}`);
+    const expected = { status: row.open ? 3 : 4, code: row.code, message: sentence(oneLine(path)), path, syscall: 'open' };
+    await assert.rejects(row.open ? q.openFile(path) : s.saveFile(path), rejection(expected, row.name));
+    assert.deepEqual(describe(folder), before, row.name);
+    // The tool's line shows the path as it is.
+    if (row.tool) {
+      const run = spawnSync(tool, [path, '--setaiharvesterid'], { encoding: 'utf8' });
+      assert.ok(run.stderr.startsWith(`${row.tool}: ${sentence(path)}\n`), `${row.name}: ${run.stderr}`);
     }
+    chmodSync(folder, 0o755);
   }
   s.close();
 });
@@ -138,7 +172,8 @@ test('a text with a NUL in it is refused before the library sees it, and nothing
     { name: 'a role', act: () => s.setRole('harvester\0junk'), argument: 'role' },
   ];
   for (const c of cases) {
-    await assert.rejects(async () => c.act(), rejection(1, `${c.argument} contains a NUL character`), c.name);
+    const expected = { status: 1, code: 'QUORLC_ARGUMENT', message: `${c.argument} contains a NUL character` };
+    await assert.rejects(async () => c.act(), rejection(expected, c.name));
     assert.equal(s.role, 'tank', c.name);
   }
   s.setName('a\0name');
@@ -148,24 +183,24 @@ test('a text with a NUL in it is refused before the library sees it, and nothing
   assert.deepEqual(readFileSync(file), tank);
 });
 
-test('a file that cannot be read opens as a script that did not load, and a change gives the reason', async () => {
+test('a file that is no script opens for inspection, and a change or a save gives the reason and its code', async () => {
   const q = await loadQuorlc();
   const folder = join(work, `case-${++folders}`);
-  mkdirSync(join(folder, 'a folder.qcs'), { recursive: true });
-  const cases = [
-    { name: 'a missing file', path: join(folder, 'missing.qcs'), reason: 'no such file' },
-    { name: 'a folder', path: join(folder, 'a folder.qcs'), reason: 'is a folder' },
-    { name: 'a cut file', path: 'cut.qcs', bytes: tank.subarray(0, 10), reason: 'no zlib stream at the start of the file' },
-  ];
-  for (const c of cases) {
-    const s = c.bytes ? q.open(c.path, c.bytes) : await q.openFile(c.path);
-    assert.deepEqual([s.path, s.loadState, s.loadFailure, s.role], [c.path, 'not_loaded', c.reason, null], c.name);
-    const refused = `${c.path}: not a complete compiled script; `;
-    assert.throws(() => s.setRole('tank'), rejection(3, `${refused}identity not changed: ${c.reason}`), c.name);
-    assert.throws(() => s.setName('x'), rejection(3, `${refused}name not changed: ${c.reason}`), c.name);
-    const unsaved = `${c.path}: not a complete compiled script (${c.reason}); not saved unless asked to write what was read`;
-    await assert.rejects(s.saveFile(join(folder, 'saved.qcs')), rejection(3, unsaved), c.name);
-    s.close();
-  }
-  assert.deepEqual(readdirSync(folder), ['a folder.qcs']);
+  mkdirSync(folder);
+  const path = join(folder, 'cut.qcs');
+  writeFileSync(path, tank.subarray(0, 10));
+  const reason = 'no zlib stream at the start of the file';
+  const s = await q.openFile(path);
+  assert.deepEqual(
+    [s.path, s.loadState, s.loadFailure, s.loadFailureCode, s.role],
+    [path, 'not_loaded', reason, 'QUORLC_NOT_A_SCRIPT', null],
+  );
+  const refused = (message) => rejection({ status: 3, code: 'QUORLC_NOT_A_SCRIPT', message }, message);
+  const notChanged = `${path}: not a complete compiled script; `;
+  assert.throws(() => s.setRole('tank'), refused(`${notChanged}identity not changed: ${reason}`));
+  assert.throws(() => s.setName('x'), refused(`${notChanged}name not changed: ${reason}`));
+  const unsaved = `${path}: not a complete compiled script (${reason}); not saved unless asked to write what was read`;
+  await assert.rejects(s.saveFile(join(folder, 'saved.qcs')), refused(unsaved));
+  s.close();
+  assert.deepEqual(readdirSync(folder), ['cut.qcs']);
 });

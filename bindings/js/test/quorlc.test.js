@@ -1,6 +1,6 @@
 // The package against the command-line tool: what it saves is byte for byte
 // the tool's own save, what it reads agrees with the tool's --json, and
-// failures are thrown as QuorlcError with the library's message. The tool and
+// failures are thrown as QuorlcError with the library's message and code. The tool and
 // the samples come from QUORLC_TOOL and QUORLC_SAMPLES, else from the
 // checkout's default build.
 import assert from 'node:assert/strict';
@@ -10,6 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
+import { deflateSync } from 'node:zlib';
 
 import { loadQuorlc, QuorlcError } from 'quorlc';
 
@@ -94,23 +95,37 @@ test('known identities and their roles', async () => {
   assert.throws(() => q.roleOfId(new Uint8Array(3)), RangeError);
 });
 
-test('failures throw QuorlcError with the library\'s message', async () => {
+// The library's own causes, each with its fixture: `load` is the code of the
+// fixture's load failure, null for a script that loads whole.
+test('failures throw QuorlcError with the library\'s message and the code of its cause', async () => {
   const q = await loadQuorlc();
   const tank = readFileSync(join(samples, 'tank.qcs'));
+  // The tank's 37-byte header, then a body stream of zeros, whose magic value is wrong.
+  const damaged = Buffer.concat([tank.subarray(0, 37), deflateSync(Buffer.alloc(64))]);
   const cases = [
-    { name: 'unknown role', bytes: tank, act: (s) => s.setRole('AI pilot'), status: 1, message: /AI pilot/ },
-    { name: 'refused', bytes: tank.subarray(0, 40), act: (s) => s.setRole('tank'), status: 3, message: /./ },
-    { name: 'name too long', bytes: tank, act: (s) => s.setName(new Uint8Array(256)), status: 1, message: /./ },
-    { name: 'save of a cut file', bytes: tank.subarray(0, 40), act: (s) => s.toBytes(), status: 3, message: /./ },
+    { name: 'unknown role', bytes: tank, act: (s) => s.setRole('AI pilot'), status: 1, code: 'QUORLC_UNKNOWN_ROLE',
+      message: /AI pilot/, load: null },
+    { name: 'a role with a NUL in it', bytes: tank, act: (s) => s.setRole('tank\0'), status: 1, code: 'QUORLC_ARGUMENT',
+      message: /^role contains a NUL character$/, load: null },
+    { name: 'name too long', bytes: tank, act: (s) => s.setName(new Uint8Array(256)), status: 1,
+      code: 'QUORLC_SCRIPT_NAME_TOO_LONG', message: /./, load: null },
+    { name: 'no script', bytes: tank.subarray(0, 10), act: (s) => s.setRole('tank'), status: 3,
+      code: 'QUORLC_NOT_A_SCRIPT', message: /no zlib stream/, load: 'QUORLC_NOT_A_SCRIPT' },
+    { name: 'header only', bytes: tank.subarray(0, 40), act: (s) => s.setRole('tank'), status: 3,
+      code: 'QUORLC_NO_BODY', message: /./, load: 'QUORLC_NO_BODY' },
+    { name: 'save of a damaged body', bytes: damaged, act: (s) => s.toBytes(), status: 3,
+      code: 'QUORLC_BODY_DAMAGED', message: /magic value/, load: 'QUORLC_BODY_DAMAGED' },
   ];
   for (const c of cases) {
     const s = q.open('case.qcs', c.bytes);
+    assert.equal(s.loadFailureCode, c.load, c.name);
     assert.throws(() => c.act(s), (error) => {
       assert.ok(error instanceof QuorlcError, c.name);
       assert.equal(error.name, 'QuorlcError');
-      assert.equal(error.status, c.status, c.name);
+      assert.deepEqual([error.status, error.code], [c.status, c.code], c.name);
       assert.match(error.message, c.message, c.name);
       assert.ok(!error.message.includes('\n'), c.name);
+      assert.deepEqual([error.path, error.syscall], [undefined, undefined], c.name);
       return true;
     });
     s.close();
