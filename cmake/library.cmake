@@ -48,7 +48,7 @@ if(QUORLC_SHARED_SUPPORTED)
   add_library(quorlc_shared SHARED $<TARGET_OBJECTS:quorlc>)
   quorlc_public_library(quorlc_shared quorlc_c)
   add_library(quorlc::quorlc_c ALIAS quorlc_shared)
-  # libquorlc.so.1 -> libquorlc.so.1.0.0; quorlc.dll beside its import
+  # libquorlc.so.1 -> libquorlc.so.1.1.0; quorlc.dll beside its import
   # library libquorlc.dll.a.
   set_target_properties(quorlc_shared PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
     DEFINE_SYMBOL QUORLC_BUILDING_LIBRARY)

@@ -1,2 +1,2 @@
 # The library's version; the tests check that the two agree.
-__version__ = "1.0.0"
+__version__ = "1.1.0"
