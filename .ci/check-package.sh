@@ -3,8 +3,10 @@
 # holds the tool, the manual page, the static and the shared library, the
 # public headers (those of include/quorlc/ and the generated version
 # header) and no other, the CMake and pkg-config package files, README.md,
-# LICENSE and the schema of --json; that the shared library is named for its major version; and that
-# it exports the C interface only.
+# LICENSE and the schema of --json; that the shared library is named for its major version; that
+# it exports the C interface only; and that a program in C links the static
+# library whole into a program of its own (-static), through pkg-config and
+# through a C-only CMake project, and re-roles a sample as the tool does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -52,10 +54,10 @@ while IFS= read -r file; do
   fi
 done < <(grep "^$name/include/.*[^/]$" <<<"$listing")
 
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
 library="$name/lib/libquorlc.so.$version"
 if grep -qxF "$library" <<<"$listing"; then
-  unpacked=$(mktemp -d)
-  trap 'rm -rf "$unpacked"' EXIT
   tar xzf "$tarball" -C "$unpacked" "$library"
   soname=$(objdump -p "$unpacked/$library" | sed -n 's/^ *SONAME *//p')
   if [ "$soname" != "libquorlc.so.$major" ]; then
@@ -70,4 +72,38 @@ if grep -qxF "$library" <<<"$listing"; then
     status=1
   fi
 fi
+# The static link from C, both ways, against the unpacked tarball. Each
+# program must need no shared library and save what the tool saves.
+command -v pkg-config >/dev/null || {
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends pkgconf >/dev/null
+}
+tar xzf "$tarball" -C "$unpacked"
+prefix=$unpacked/$name
+static=$unpacked/static
+mkdir "$static"
+cp samples/harvester.qcs "$static/expected.qcs"
+"$build/quorlc-script" "$static/expected.qcs" --setaiharvesterid >/dev/null
+flags=$(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --static --cflags --libs quorlc)
+echo "pkg-config --static --cflags --libs quorlc: ${flags//$prefix/<prefix>}"
+# shellcheck disable=SC2086 # the flags are words
+gcc -std=c99 -Wall -Wextra -Werror -pedantic -static tests/install/static_c/reroll_static.c $flags -o "$static/by-pkg-config"
+cmake -S tests/install/static_c -B "$static/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >/dev/null
+cmake --build "$static/cmake" >/dev/null
+cp "$static/cmake/reroll-static" "$static/by-cmake"
+for way in by-pkg-config by-cmake; do
+  if readelf -d "$static/$way" | grep -q NEEDED; then
+    echo "the static link $way still needs shared libraries:" >&2
+    readelf -d "$static/$way" | grep NEEDED >&2
+    status=1
+  fi
+  if "$static/$way" samples/harvester.qcs "$static/$way.qcs" && cmp -s "$static/$way.qcs" "$static/expected.qcs"; then
+    echo "static link from C $way: saves what the tool saves"
+  else
+    echo "the program linked statically $way does not save what the tool saves" >&2
+    status=1
+  fi
+done
 exit "$status"

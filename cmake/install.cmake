@@ -28,6 +28,19 @@ if(QUORLC_SANITIZE)
   target_link_options(quorlc_library INTERFACE -fsanitize=address,undefined)
 endif()
 
+# What the static library's C++ objects need when a program in C links them:
+# the libraries that the C++ compiler's driver links and the C compiler's
+# does not (libstdc++ and libm with GCC), as CMake adds them to a link of
+# both languages. The static target carries them, so that a project of
+# language C links it, and so does quorlc.pc for a static link.
+enable_language(C)
+set(QUORLC_CXX_RUNTIME ${CMAKE_CXX_IMPLICIT_LINK_LIBRARIES})
+if(CMAKE_C_IMPLICIT_LINK_LIBRARIES)
+  list(REMOVE_ITEM QUORLC_CXX_RUNTIME ${CMAKE_C_IMPLICIT_LINK_LIBRARIES})
+endif()
+list(REMOVE_DUPLICATES QUORLC_CXX_RUNTIME)
+target_link_libraries(quorlc_library INTERFACE ${QUORLC_CXX_RUNTIME})
+
 if(TARGET quorlc-script)
   install(TARGETS quorlc-script RUNTIME DESTINATION ${QUORLC_INSTALL_TOOLDIR} COMPONENT runtime)
 endif()
@@ -56,9 +69,15 @@ if(TARGET quorlc_shared AND MINGW)
   install(FILES ${PROJECT_BINARY_DIR}/quorlc.def DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime)
 endif()
 if(TARGET quorlc_shared AND NOT WIN32)
-  # For builds without CMake: `cc app.c $(pkg-config --cflags --libs quorlc)`.
+  # For builds without CMake: `cc app.c $(pkg-config --cflags --libs quorlc)`,
+  # or `cc -static app.c $(pkg-config --static --cflags --libs quorlc)`.
   # The paths are relative to the file, so the installed tree may be moved.
   file(RELATIVE_PATH QUORLC_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+  # With --static: the C++ runtime and the threads library (where it is one
+  # of its own, glibc before 2.34) after the static library, and zlib.
+  list(TRANSFORM QUORLC_CXX_RUNTIME PREPEND -l OUTPUT_VARIABLE QUORLC_PC_LIBS_PRIVATE)
+  list(APPEND QUORLC_PC_LIBS_PRIVATE ${CMAKE_THREAD_LIBS_INIT})
+  list(JOIN QUORLC_PC_LIBS_PRIVATE " " QUORLC_PC_LIBS_PRIVATE)
   configure_file(cmake/quorlc.pc.in ${PROJECT_BINARY_DIR}/package/quorlc.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/package/quorlc.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT runtime)
 endif()

@@ -67,9 +67,9 @@ quorlc_status checkSave(std::string_view function, const quorlc_script& script, 
 
 // The value of an enum that a C caller passed, which may be any int: in C++
 // loading an enum that holds none of its values is undefined, so the bytes
-// are read as the int they are.
+// are read as the int they are (by reference: a copy would load it).
 template <typename Enum>
-int passedValue(Enum value) {
+int passedValue(const Enum& value) {
   static_assert(sizeof(Enum) == sizeof(int));
   int result = 0;
   std::memcpy(&result, &value, sizeof result);
@@ -107,7 +107,7 @@ constexpr bool causesMatch() {
 }
 static_assert(causesMatch());
 
-Cause causeOf(quorlc_cause cause) { return static_cast<Cause>(passedValue(cause)); }
+Cause causeOf(const quorlc_cause& cause) { return static_cast<Cause>(passedValue(cause)); }
 
 SaveOptions saveOptions(unsigned int flags) { return {.writeAsRead = (flags & QUORLC_SAVE_AS_READ) != 0}; }
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 
@@ -95,16 +94,15 @@ TEST(CCausesTest, EveryCauseHasItsTextAndCode) {
       {QUORLC_CAUSE_ARGUMENT, "invalid argument", "QUORLC_ARGUMENT"},
       {QUORLC_CAUSE_STOPPED, "stopped by the caller", "QUORLC_STOPPED"},
       {QUORLC_CAUSE_INTERNAL, "internal error", "QUORLC_INTERNAL"},
-      // Values that are no cause, as a caller of a later version may pass.
+      // Values that are no cause, as a caller of a later version may pass
+      // (C callers pass any int: c_program.c passes -1).
       {10, "unknown cause", ""},
       {110, "unknown cause", ""},
-      {-1, "unknown cause", ""},
+      {127, "unknown cause", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    // As a C caller passes it: any int, even one that no enumerator has.
-    quorlc_cause cause{};
-    std::memcpy(&cause, &c.value, sizeof cause);
+    const auto cause = static_cast<quorlc_cause>(c.value);
     EXPECT_STREQ(quorlc_cause_text(cause), c.text);
     EXPECT_STREQ(quorlc_cause_code(cause), c.code);
   }

@@ -149,6 +149,8 @@ static void handleFailures(const char* sample) {
   check(strcmp(quorlc_cause_text(quorlc_load_cause(script)), "no such file") == 0, "a missing file's text");
   check(strcmp(quorlc_cause_code(quorlc_load_cause(script)), "ENOENT") == 0, "a missing file's code");
   check(quorlc_last_cause() == QUORLC_CAUSE_NONE, "a getter empties the cause");
+  check(strcmp(quorlc_cause_text((quorlc_cause)-1), "unknown cause") == 0, "a value that is no cause");
+  check(strcmp(quorlc_cause_code((quorlc_cause)-1), "") == 0, "a value that is no cause has no code");
   quorlc_close(script);
 }
 
