@@ -9,11 +9,9 @@
 //
 // SCRIPT is a script of a realistic size; the folder holds it under six
 // roles, saved by TOOL, in five mods up to five folders deep.
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { spawnSync } from 'node:child_process';
+import { resolve } from 'node:path';
 import { launchBrowser, openServed, servePage } from '../web/tests/support/inspector.mjs';
+import { makeFolder, variants } from './web_mods.mjs';
 
 const [toolArgument, script, ...pages] = process.argv.slice(2);
 const tool = toolArgument && resolve(toolArgument);
@@ -22,49 +20,8 @@ if (pages.length === 0) {
   process.exit(2);
 }
 const kSizes = [300, 2000, 10000];
-const kOptions = ['--settankid', '--setharvesterid', '--setscoutid', '--setaicarrierid', '--setaiharvesterid',
-  '--setbuilderid'];
 // A page that takes longer than this for one folder is stopped there.
 const kGiveUpSeconds = 300;
-
-// The script under each role, as the tool saves it.
-function variants() {
-  const folder = mkdtempSync(join(tmpdir(), 'quorlc-bench-'));
-  try {
-    return kOptions.map((option) => {
-      const path = join(folder, 'unit.qcs');
-      writeFileSync(path, readFileSync(script));
-      const result = spawnSync(tool, ['unit.qcs', option], { cwd: folder });
-      if (result.status !== 0) throw new Error(`${tool} unit.qcs ${option}: ${result.stderr}`);
-      return [...readFileSync(path)];
-    });
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
-  }
-}
-
-// Writes `count` scripts under mods/ in the page's private file system:
-// five mods, each with folders one to five deep.
-function makeFolder(page, count, scripts) {
-  return page.evaluate(async ({ count, scripts }) => {
-    const root = await navigator.storage.getDirectory();
-    const mods = await root.getDirectoryHandle('mods', { create: true });
-    const writes = [];
-    for (let i = 0; i < count; ++i) {
-      const depth = 1 + (i % 5);
-      const names = [`mod${i % 5}`, ...Array.from({ length: depth - 1 }, (_, level) => `part${(i >> level) % 3}`)];
-      writes.push((async () => {
-        let folder = mods;
-        for (const name of names) folder = await folder.getDirectoryHandle(name, { create: true });
-        const writable = await (await folder.getFileHandle(`unit_${i}.qcs`, { create: true })).createWritable();
-        await writable.write(new Uint8Array(scripts[i % scripts.length]));
-        await writable.close();
-      })());
-      if (writes.length === 64) await Promise.all(writes.splice(0));
-    }
-    await Promise.all(writes);
-  }, { count, scripts });
-}
 
 // Milliseconds from the click to the first row with a role and to the last,
 // watched every 50 ms; null for one not reached in time.
@@ -97,7 +54,7 @@ async function openFolder(page, count) {
 
 const seconds = (ms) => (ms === null ? `> ${kGiveUpSeconds}`.padStart(8) : (ms / 1000).toFixed(2).padStart(8));
 
-const scripts = variants();
+const scripts = variants(tool, script);
 const browser = await launchBrowser();
 try {
   console.log(`scripts of ${scripts[0].length} bytes; seconds from the click`);
