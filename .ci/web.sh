@@ -7,10 +7,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if ! command -v emcc >/dev/null || ! command -v chromium >/dev/null || [ ! -d /usr/share/nodejs/acorn ]; then
+if ! command -v emcc >/dev/null || ! command -v chromium >/dev/null || [ ! -d /usr/share/nodejs/acorn ] \
+  || ! command -v unzip >/dev/null; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends emscripten chromium node-acorn >/dev/null
+  apt-get install -y -qq --no-install-recommends emscripten chromium node-acorn unzip >/dev/null
 fi
 
 cmake --preset web >/dev/null

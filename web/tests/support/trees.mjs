@@ -1,0 +1,45 @@
+// Folders of scripts for the tests of folders: written on disk for a folder
+// input, or into the page's private file system for File System Access.
+import { cpSync, mkdirSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { readFileSync, samplesDir } from './inspector.mjs';
+
+export const sample = (name) => readFileSync(join(samplesDir, name));
+
+// Scripts in subfolders, one file that is no script and one that is not
+// named as one: paths under the folder, with their bytes.
+export function modsTree() {
+  return {
+    'air/transporter.qcs': sample('ai_transporter.qcs'),
+    'units/tank.qcs': sample('tank.qcs'),
+    'units/deep/harvester.qcs': sample('harvester.qcs'),
+    'units/deep/advanced_tank.qcs': sample('advanced_tank.qcs'),
+    'units/broken.qcs': Buffer.from('Not a script.\n'),
+    'readme.txt': Buffer.from('Four mods.\n'),
+  };
+}
+
+// Writes `tree` under `folder` on disk.
+export function writeTree(folder, tree) {
+  for (const [path, bytes] of Object.entries(tree)) {
+    mkdirSync(dirname(join(folder, path)), { recursive: true });
+    writeFileSync(join(folder, path), bytes);
+  }
+}
+
+export function copyTree(from, to) {
+  cpSync(from, to, { recursive: true });
+}
+
+// Writes `tree` under the private folder `name` (see addPrivateFileHelpers).
+export async function putTree(page, name, tree) {
+  await page.evaluate(async (list) => {
+    for (const [path, bytes] of list) await window.opfsPut(path, bytes);
+  }, Object.entries(tree).map(([path, bytes]) => [`${name}/${path}`, [...bytes]]));
+}
+
+// Waits until the folder's list is read whole.
+export async function waitForList(page) {
+  await page.waitForSelector('#files:not([aria-busy])', { state: 'attached' });
+  await page.waitForFunction(() => document.getElementById('files-caption').textContent.includes('holds'));
+}
