@@ -62,9 +62,9 @@ export function givingText(done, total) {
 
 /**
  * The lines that end the step: one that counts and says where the scripts
- * went, then one per script that failed.
+ * went, then the line of each script that failed, which names it and why.
  * @param {number} total
- * @param {readonly { path: string, why: string }[]} failed
+ * @param {readonly string[]} failed
  * @param {boolean} inPlace written over the files, or kept as copies for the zip
  * @returns {string[]}
  */
@@ -74,5 +74,5 @@ export function givenLines(total, failed, inPlace) {
     : 'the page keeps the new copies: download them together as a zip';
   const first = failed.length === 0 ? `Saved ${scripts(saved)} with the new role: ${where}.`
     : `Saved ${scripts(saved)} of ${total.toLocaleString('en')} with the new role; ${scripts(failed.length)} failed:`;
-  return [first, ...failed.map(({ path, why }) => `${path}: ${why}`)];
+  return [first, ...failed];
 }

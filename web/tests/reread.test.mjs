@@ -69,7 +69,7 @@ test('a script re-roled behind the page opens with its new role, and the folder 
       await page.click('#reread');
       await page.waitForFunction(() => document.getElementById('reread-status').textContent !== '');
       assert.equal(await textOf(page, '#reread-status'),
-        'Read the folder again: 1 file changed, 1 new, 1 gone; the other 3 are as they were.');
+        'Read the folder again: 1 file changed, 1 new, 1 gone; the other 4 are as they were.');
       assert.deepEqual(await rowNames(page), ['air/transporter.qcs', 'units/deep/advanced_tank.qcs',
         'units/deep/harvester.qcs', 'units/new.qcs', 'units/tank.qcs']);
       assert.equal(await roleOf(page, 'units/deep/harvester.qcs'), after);

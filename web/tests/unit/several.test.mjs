@@ -42,7 +42,7 @@ test('the words of a step on several scripts', async (t) => {
       + ' each read back to check it.']],
     [givenLines(1, [], false), ['Saved 1 script with the new role: the page keeps the new copies:'
       + ' download them together as a zip.']],
-    [givenLines(3, [{ path: 'a/b.qcs', why: 'not a complete compiled script' }], true),
+    [givenLines(3, ['a/b.qcs: not a complete compiled script'], true),
       ['Saved 2 scripts of 3 with the new role; 1 script failed:', 'a/b.qcs: not a complete compiled script']],
   ]) {
     await t.test(JSON.stringify(expected), () => assert.deepEqual(got, expected));
