@@ -1,51 +1,50 @@
-// ---- saving with another role -----------------------------------------------------
-// Over the file itself where the page holds it for writing, checked by reading
-// it back; as a download otherwise. Either way the page then shows the file
-// it saved, read anew.
+// @ts-check
+// Saving with another role: over the file itself where the page holds it for
+// writing, checked by reading it back; as a download otherwise. Either way
+// the page then shows the file it saved, read anew.
+import { download, inPlace, mayWrite, sameBytes, writeOver } from './files.js';
+import { refresh } from './loading.js';
+import { current, updateEntry } from './state.js';
+import { kChooseAgain, roleWords } from './words.js';
+import { loader } from './workers.js';
 
-function inPlace(entry) {
-  return Boolean(entry.handle) && canWriteInPlace;
-}
+/** @typedef {import('./state.js').Entry} Entry */
 
-function roleWords(option) {
-  const found = roles.find((candidate) => candidate.option === option);
-  return `the role ${found.role} (${option})`;
-}
-
-async function saveWithRole() {
-  const entry = selected;
-  const option = $('role').value;
-  if (entry.saving || !option || option === currentOption(entry)) return;
-  // The browser may take focus from Save once it is disabled; it goes to the
-  // picker then, where the next role is chosen.
-  const focused = document.activeElement === $('save');
-  entry.saving = true;
-  // The load's announcement would tell the old role; the status below tells
-  // what follows. Emptying a live region is not read out.
-  $('announcer').textContent = '';
-  renderSaveButton();
+/**
+ * Saves the entry with the role of `option`; the status line under Save
+ * tells how it went.
+ * @param {Entry} entry @param {string} option
+ */
+export async function saveWithRole(entry, option) {
+  updateEntry(entry, { saving: true }, 'save');
   try {
     if (inPlace(entry)) await saveInPlace(entry, option);
     else await saveAsDownload(entry, option);
   } finally {
-    entry.saving = false;
-    if (entry === selected) {
-      renderSaveButton();
-      if (focused && $('save').disabled) $('role').focus();
-    }
+    updateEntry(entry, { saving: false }, 'save');
   }
 }
 
-// The status line under Save, kept with the file and shown while it is in view.
+/**
+ * The status line under Save, kept with the file.
+ * @param {Entry} entry @param {string} text
+ */
 function tell(entry, text) {
-  entry.saveStatus = text;
-  if (entry === selected) $('save-status').textContent = text;
+  updateEntry(entry, { saveStatus: text }, 'save');
 }
 
-// The bytes the library saves for `file` with the role of `option`, or null
-// once the failure has been told; 'changed' when the file's bytes are no
-// longer those the page read (`digest`, when given).
+/** @param {string} option */
+const words = (option) => roleWords(current.roles, option);
+
+/**
+ * The bytes the library saves for `file` with the role of `option`, or null
+ * once the failure has been told; 'changed' when the file's bytes are no
+ * longer those the page read (`digest`, when given).
+ * @param {Entry} entry @param {File} file @param {string} option @param {string} [digest]
+ * @returns {Promise<Uint8Array | 'changed' | null>}
+ */
 async function savedBytes(entry, file, option, digest = '') {
+  /** @type {Uint8Array | 'changed' | null} */
   let saved = null;
   const reply = await loader.request({ kind: 'save', file, option, digest }, (message) => {
     if (message.kind === 'saved') saved = message.bytes;
@@ -57,14 +56,18 @@ async function savedBytes(entry, file, option, digest = '') {
   return reply.kind === 'done' ? saved : null;
 }
 
-// Saves from the file as it is on disk now, and only when its bytes are
-// those the page read: a change of the same size, whatever its time says,
-// is read again instead.
+/**
+ * Saves from the file as it is on disk now, and only when its bytes are
+ * those the page read: a change of the same size, whatever its time says,
+ * is read again instead.
+ * @param {Entry} entry @param {string} option
+ */
 async function saveInPlace(entry, option) {
   const name = entry.path;
+  const handle = /** @type {FileSystemFileHandle} */ (entry.handle);
   let allowed;
   try {
-    allowed = await mayWrite(entry.handle);
+    allowed = await mayWrite(handle);
   } catch {
     allowed = false;
   }
@@ -74,12 +77,12 @@ async function saveInPlace(entry, option) {
   }
   let now;
   try {
-    now = await entry.handle.getFile();
+    now = await handle.getFile();
   } catch {
     tell(entry, `${name} was not saved. ${kChooseAgain}.`);
     return;
   }
-  tell(entry, `Saving ${name} with ${roleWords(option)} …`);
+  tell(entry, `Saving ${name} with ${words(option)} …`);
   const bytes = await savedBytes(entry, now, option, entry.digest);
   if (bytes === 'changed') {
     tell(entry, `${name} changed since the page read it, so it was not saved. The page has read it again: pick its role again.`);
@@ -88,14 +91,14 @@ async function saveInPlace(entry, option) {
   }
   if (!bytes) return;
   try {
-    await writeOver(entry.handle, bytes);
+    await writeOver(handle, bytes);
   } catch (error) {
-    tell(entry, `${name} was not saved: the browser could not write it (${error.message}), and left it as it was.`);
+    tell(entry, `${name} was not saved: the browser could not write it (${/** @type {Error} */ (error).message}), and left it as it was.`);
     return;
   }
   let written;
   try {
-    written = await entry.handle.getFile();
+    written = await handle.getFile();
     if (!sameBytes(new Uint8Array(await written.arrayBuffer()), bytes)) throw new Error('other bytes');
   } catch {
     tell(entry, `${name} was written, but reading it back did not give the bytes the page saved:`
@@ -104,30 +107,21 @@ async function saveInPlace(entry, option) {
     return;
   }
   await refresh(entry, written);
-  tell(entry, `Saved ${name} with ${roleWords(option)}: written over the file where it is, and read back to check it.`);
+  tell(entry, `Saved ${name} with ${words(option)}: written over the file where it is, and read back to check it.`);
 }
 
+/** @param {Entry} entry @param {string} option */
 async function saveAsDownload(entry, option) {
   const name = entry.name;
-  tell(entry, `Saving ${name} with ${roleWords(option)} …`);
-  const bytes = await savedBytes(entry, entry.file, option);
-  if (!bytes) return;
-  download(bytes, name, 'application/octet-stream');
+  tell(entry, `Saving ${name} with ${words(option)} …`);
+  const bytes = await savedBytes(entry, /** @type {File} */ (entry.file), option);
+  if (!bytes || bytes === 'changed') return;
+  const copy = /** @type {Uint8Array<ArrayBuffer>} */ (bytes);
+  download(copy, name, 'application/octet-stream');
   // From now on the page shows what it downloaded, not the original.
-  entry.handle = null;
-  await refresh(entry, new File([bytes], name, { lastModified: Date.now() }));
-  tell(entry, `Saved ${name} with ${roleWords(option)}. The page now shows this new copy; the original ${name} is unchanged.`
+  updateEntry(entry, { handle: null }, 'quiet');
+  await refresh(entry, new File([copy], name, { lastModified: Date.now() }));
+  tell(entry, `Saved ${name} with ${words(option)}. The page now shows this new copy; the original ${name} is unchanged.`
     + ' Your browser put the new file where it keeps downloads (usually the Downloads folder):'
     + ` move it into the game's folder, replacing the old ${name}.`);
-}
-
-function download(parts, name, type) {
-  const url = URL.createObjectURL(new Blob([].concat(parts), { type }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
