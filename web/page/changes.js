@@ -18,7 +18,7 @@ export function stampOf(file) {
  * @param {Stamp | null | undefined} b
  */
 export function sameStamp(a, b) {
-  return Boolean(a && b) && a.size === b.size && a.modified === b.modified;
+  return Boolean(a && b && a.size === b.size && a.modified === b.modified);
 }
 
 /**

@@ -4,20 +4,28 @@
 // pickers, or a drop that hands over the file itself) is written over in its
 // folder; one from the file button, or in a browser without that access, is
 // saved as a download.
+import { childrenOf, foundInEntries, foundInInput } from './folder-walk.js';
 import { naturalOrder } from './order.js';
 
 /**
  * A chosen file: the File read from it (null until read), the handle it can
- * be written back through (null when it cannot), and its path under the
- * chosen folder.
- * @typedef {{ file: File | null, handle: FileSystemFileHandle | null, path: string }} Source
+ * be written back through (null when it cannot), its path under the chosen
+ * folder, and, for a dropped folder's file, a way to read it anew from disk
+ * (a handle is one itself).
+ * @typedef {{ file: File | null, handle: FileSystemFileHandle | null, path: string,
+ *   again?: (() => Promise<File>) | null }} Source
  */
 
 /**
- * What was opened: files, or a folder whose files `find` lists, telling
- * `found` how many there are so far.
- * @typedef {{ files: Source[] }
- *   | { folder: string, find: (found: (count: number) => void) => Promise<Source[]> }} Opened
+ * A folder opened: its name, and `find`, which lists its files, telling
+ * `found` how many there are so far; `lasting` when `find` reads the folder
+ * anew each time.
+ * @typedef {{ folder: string, find: (found: (count: number) => void) => Promise<Source[]>, lasting: boolean }} OpenedFolder
+ */
+
+/**
+ * What was opened: files, or a folder.
+ * @typedef {{ files: Source[] } | OpenedFolder} Opened
  */
 
 // The browser can open a file for writing back. A page can only ask from a
@@ -75,6 +83,7 @@ export async function openedHandles(handles) {
   }
   return {
     folder: folders.length === 1 ? folders[0].name : '',
+    lasting: true,
     find: async (found) => {
       /** @type {Source[]} */
       const list = [];
@@ -114,15 +123,74 @@ export async function pick(what) {
 }
 
 /**
- * The items of a drop: its files, and the handles of every item where the
- * browser gives them (null when it gives none for one). The handles must be
- * asked for while the drop event runs.
+ * The file as it is on disk now, where the page can read it anew; else the
+ * File it holds.
+ * @param {Source} found
+ * @returns {Promise<File | null>}
+ */
+export function fileNow(found) {
+  if (found.handle) return found.handle.getFile();
+  if (found.again) return found.again();
+  return Promise.resolve(found.file);
+}
+
+/**
+ * @param {Array<{ file: File, path: string, again: (() => Promise<File>) | null }>} found
+ * @returns {Source[]}
+ */
+const sourcesOf = (found) => found.map(({ file, path, again }) => ({ file, handle: null, path, again }));
+
+/**
+ * The files of the browser's folder chooser (`webkitdirectory`): a folder
+ * whose files are those chosen, as they were then.
+ * @param {FileList} files
+ * @returns {OpenedFolder}
+ */
+export function openedInput(files) {
+  const { name, found } = foundInInput(files, naturalOrder.compare);
+  return {
+    folder: name,
+    lasting: false,
+    find: async (count) => {
+      count(found.length);
+      return sourcesOf(found);
+    },
+  };
+}
+
+/**
+ * A drop that holds a folder, walked through its entries, which every
+ * engine gives: a folder whose files are read anew each time it is listed.
+ * @param {FileSystemEntry[]} entries
+ * @returns {OpenedFolder}
+ */
+function openedEntries(entries) {
+  const folders = entries.filter((entry) => entry.isDirectory);
+  return {
+    folder: folders.length === 1 && entries.length === 1 ? folders[0].name : '',
+    lasting: true,
+    find: async (count) => {
+      // One folder dropped alone is the folder; else each item keeps its name.
+      const given = /** @type {import('./folder-walk.js').Entry[]} */ (/** @type {unknown} */ (entries));
+      const roots = folders.length === 1 && entries.length === 1 ? await childrenOf(given[0]) : given;
+      const { found } = await foundInEntries(roots, naturalOrder.compare, count);
+      return sourcesOf(found);
+    },
+  };
+}
+
+/**
+ * The items of a drop: its files, the handles of every item where the
+ * browser gives them (null when it gives none for one), and, where it does
+ * not and a folder was dropped, that folder walked through its entries.
+ * The handles and entries must be asked for while the drop event runs.
  * @param {DataTransfer} transfer
- * @returns {{ files: Source[], handles?: Promise<FileSystemHandle[] | null> }}
+ * @returns {{ files: Source[], handles?: Promise<FileSystemHandle[] | null>, folder?: OpenedFolder }}
  */
 export function dropped(transfer) {
   const files = [...transfer.files].map((file) => source(file));
   const items = [...transfer.items].filter((item) => item.kind === 'file');
+  const entries = items.map((item) => (typeof item.webkitGetAsEntry === 'function' ? item.webkitGetAsEntry() : null));
   /** @type {Promise<FileSystemHandle | null>[]} */
   let handles = [];
   try {
@@ -133,7 +201,10 @@ export function dropped(transfer) {
   } catch {
     handles = [];
   }
-  if (handles.length !== files.length || files.length === 0) return { files };
+  if (handles.length !== files.length || files.length === 0) {
+    const walkable = entries.every(Boolean) && entries.some((entry) => entry && entry.isDirectory);
+    return walkable ? { files, folder: openedEntries(/** @type {FileSystemEntry[]} */ (entries)) } : { files };
+  }
   const all = Promise.all(handles).then((found) => (found.every(Boolean) ? /** @type {FileSystemHandle[]} */ (found) : null),
     () => null);
   return { files, handles: all };

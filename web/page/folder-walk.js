@@ -75,7 +75,7 @@ function fileOf(entry) {
  * @param {Entry} folder
  * @returns {Promise<Entry[]>}
  */
-async function childrenOf(folder) {
+export async function childrenOf(folder) {
   if (!folder.createReader) return [];
   const reader = folder.createReader();
   const children = [];

@@ -2,8 +2,10 @@
 // Choosing scripts and loading them: hands the files to the loader and
 // puts what comes back into the state. Everything about the format is the
 // library's, in the workers.
+import { sameStamp, stampOf } from './changes.js';
+import { fileNow } from './files.js';
 import {
-  addEntries, current, isCurrent, listen, newEntry, select, startChoice, updateEntry, updateFolder,
+  addEntries, current, isCurrent, listen, newEntry, removeEntries, select, startChoice, updateEntry, updateFolder,
 } from './state.js';
 import { kChooseAgain } from './words.js';
 import { loader } from './workers.js';
@@ -45,19 +47,32 @@ export function chooseFiles(sources) {
 /**
  * A folder, as soon as it is chosen: the list empties, then fills as the
  * files under it are found and their first bytes read, a batch at a time.
- * It lists the files in which the library finds a script's header, and those
- * named as scripts; the others are only counted. The rest of a file is read
- * when it is opened.
+ * `lasting` when `find` reads the folder anew, so that it can be read again.
  * @param {string} name
  * @param {(found: (count: number) => void) => Promise<Source[]>} find
+ * @param {boolean} lasting
  */
-export async function chooseFolder(name, find) {
-  const choice = newChoice({ name, reading: true });
+export async function chooseFolder(name, find, lasting) {
+  const choice = newChoice({ name, reading: true, find: lasting ? find : null });
   const sources = await find((found) => {
     if (isCurrent(choice)) updateFolder({ found });
   });
   if (!isCurrent(choice)) return;
   updateFolder({ total: sources.length });
+  await readHeads(sources, choice);
+  if (isCurrent(choice)) updateFolder({ reading: false });
+}
+
+/**
+ * Reads the first bytes of each file and lists those in which the library
+ * finds a script's header, and those named as scripts; the others are only
+ * counted. A file listed already gets its row again, as it is now. The rest
+ * of a file is read when it is opened.
+ * @param {Source[]} sources
+ * @param {number} choice
+ */
+export async function readHeads(sources, choice) {
+  const listed = new Map(current.entries.map((entry) => [entry.path, entry]));
   // Two batches at a time, so that the loader reads the next while the page
   // shows the last; a file opened meanwhile waits for one batch at most.
   /** @param {number} start */
@@ -78,42 +93,75 @@ export async function chooseFolder(name, find) {
     if (start + kHeadBatch < sources.length) next = readBatch(start + kHeadBatch);
     /** @type {Entry[]} */
     const added = [];
+    /** @type {Entry[]} */
+    const dropped = [];
     let others = 0;
     batch.forEach((found, index) => {
       /** @type {HeadResult} */
       const result = results ? results[index] : { reason: 'reason' in reply ? reply.reason : '' };
       const { file, head, reason, gone } = result;
+      const read = file || found.file;
+      current.folder.seen.set(found.path, read ? stampOf(read) : null);
+      const before = listed.get(found.path);
       // A file that cannot be read is listed, to say so.
       if (!reason && head && head.state === 'not loaded' && !kScriptExtension.test(found.path)) {
         others += 1;
+        if (before) dropped.push(before);
         return;
       }
-      const entry = newEntry({ ...found, file: file || found.file });
-      entry.head = head || null;
-      entry.state = reason ? 'failed' : 'read';
-      entry.reason = gone ? kChooseAgain : reason || '';
-      added.push(entry);
+      const changes = {
+        file: read, head: head || null, state: /** @type {Entry['state']} */ (reason ? 'failed' : 'read'),
+        reason: gone ? kChooseAgain : reason || '', info: null, digest: '',
+      };
+      if (before) updateEntry(before, changes, 'reloaded');
+      else added.push(Object.assign(newEntry(found), changes));
     });
+    removeEntries(dropped);
     updateFolder({ others: current.folder.others + others, read: current.folder.read + batch.length });
     addEntries(added);
   }
-  updateFolder({ reading: false });
 }
 
-// An entry read only by its first bytes is loaded whole once it is chosen.
+// An entry read only by its first bytes is loaded whole once it is chosen;
+// one loaded before is loaded again if the file changed on disk since.
 listen('selected', ({ previous }) => {
   const entry = current.selected;
-  if (entry && entry !== previous && entry.state === 'read') inspect(entry);
+  if (!entry || entry === previous) return;
+  if (entry.state === 'read') inspect(entry);
+  else if (entry.state !== 'loading' && (entry.handle || entry.again)) reloadIfChanged(entry);
 });
+
+/** @param {Entry} entry */
+async function reloadIfChanged(entry) {
+  let file;
+  try {
+    file = await fileNow(entry);
+  } catch {
+    file = null;
+  }
+  if (!file) {
+    settle(entry, { id: 0, kind: 'failed', reason: '', gone: true }, 'reloaded');
+    return;
+  }
+  if (!entry.file || !sameStamp(stampOf(file), stampOf(entry.file)) || entry.state === 'failed') {
+    if (current.folder.seen.has(entry.path)) current.folder.seen.set(entry.path, stampOf(file));
+    await refresh(entry, file);
+  }
+}
 
 /**
  * The load of the whole file, for its details.
  * @param {Entry} entry
  */
 async function inspect(entry) {
-  if (!entry.file) {
+  // The file as it is on disk now: one changed, replaced or re-roled since
+  // the list was read opens as it is, and its row follows.
+  if (entry.handle || entry.again || !entry.file) {
     try {
-      updateEntry(entry, { file: await /** @type {FileSystemFileHandle} */ (entry.handle).getFile() }, 'quiet');
+      const file = await fileNow(entry);
+      if (!file) throw new Error('no file');
+      updateEntry(entry, { file }, 'quiet');
+      if (current.folder.seen.has(entry.path)) current.folder.seen.set(entry.path, stampOf(file));
     } catch {
       settle(entry, { id: 0, kind: 'failed', reason: '', gone: true }, 'loaded');
       return;

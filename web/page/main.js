@@ -4,11 +4,13 @@
 // workers; the page only renders.
 import { setUpDetails } from './details.js';
 import { $ } from './dom.js';
-import { canWriteInPlace, dropped, openedHandles, pick, source } from './files.js';
+import { canWriteInPlace, dropped, openedHandles, openedInput, pick, source } from './files.js';
 import { setUpListing } from './listing.js';
 import { chooseFiles, chooseFolder } from './loading.js';
 import { setUpProgress } from './progress.js';
 import { current, listen, setNotice } from './state.js';
+import { setUpReread } from './reread.js';
+import { setUpSeveral } from './several-view.js';
 import { setUpTable } from './table.js';
 import './workers.js';
 
@@ -20,7 +22,7 @@ async function openHandles(handles) {
   try {
     const opened = await openedHandles(handles);
     if ('files' in opened) chooseFiles(opened.files);
-    else await chooseFolder(opened.folder, opened.find);
+    else await chooseFolder(opened.folder, opened.find, opened.lasting);
   } catch (error) {
     setNotice(`The browser did not open the files: ${/** @type {Error} */ (error).message}`);
   }
@@ -38,7 +40,12 @@ async function openPicked(what) {
 
 /** @param {DataTransfer} transfer */
 function openDrop(transfer) {
-  const { files, handles } = dropped(transfer);
+  const { files, handles, folder } = dropped(transfer);
+  if (folder) {
+    chooseFolder(folder.folder, folder.find, folder.lasting)
+      .catch((error) => setNotice(`The browser did not open the files: ${/** @type {Error} */ (error).message}`));
+    return;
+  }
   if (!handles) {
     // The file button names what is shown, as after a choice with it.
     $('file', HTMLInputElement).files = transfer.files;
@@ -87,6 +94,16 @@ function setUp() {
     const { files } = /** @type {HTMLInputElement} */ (event.target);
     if (files && files.length > 0) chooseFiles(Array.from(files, (file) => source(file)));
   });
+  // The browser's own folder chooser, where the pickers are missing.
+  $('open-folder-input').addEventListener('click', () => $('folder', HTMLInputElement).click());
+  $('folder', HTMLInputElement).addEventListener('change', (event) => {
+    const { files } = /** @type {HTMLInputElement} */ (event.target);
+    if (!files || files.length === 0) return;
+    const { folder, find, lasting } = openedInput(files);
+    chooseFolder(folder, find, lasting);
+  });
+  setUpReread();
+  setUpSeveral();
   setUpDrop();
   setUpTable();
   setUpDetails();

@@ -4,8 +4,10 @@
 // of files gone go. The opened script is read whole again as well, since a
 // change of the same size can keep its time. The list keeps its place.
 import { planReread, stampOf } from './changes.js';
+import { $ } from './dom.js';
+import { fileNow } from './files.js';
 import { readHeads, refresh } from './loading.js';
-import { current, isCurrent, removeEntries, updateFolder } from './state.js';
+import { current, isCurrent, listen, removeEntries, updateFolder } from './state.js';
 
 /** @typedef {import('./files.js').Source} Source */
 
@@ -19,15 +21,14 @@ const counted = (n, one, many) => `${n.toLocaleString('en')} ${n === 1 ? one : m
  * or '' when another choice came first.
  * @returns {Promise<string>}
  */
-export async function readFolderAgain() {
+async function readFolderAgain() {
   const { find, seen } = current.folder;
   const choice = current.choice;
   if (!find) return '';
   const sources = await find(() => {});
   // A handle's file is asked for its size and time only: its bytes are read
   // only if those changed.
-  const files = await Promise.all(sources.map((found) => (found.again ? found.again() : Promise.resolve(found.file))
-    .catch(() => null)));
+  const files = await Promise.all(sources.map((found) => fileNow(found).catch(() => null)));
   if (!isCurrent(choice)) return '';
   /** @type {Map<string, Source>} */
   const now = new Map();
@@ -56,4 +57,30 @@ export async function readFolderAgain() {
   const same = stamps.size - plan.added.length - changed;
   return `Read the folder again: ${counted(changed, 'file changed', 'files changed')}, ${plan.added.length} new,`
     + ` ${plan.gone.length} gone; the other ${same.toLocaleString('en')} ${same === 1 ? 'is' : 'are'} as ${same === 1 ? 'it was' : 'they were'}.`;
+}
+
+async function onReread() {
+  const button = $('reread', HTMLButtonElement);
+  const status = $('reread-status');
+  button.disabled = true;
+  status.textContent = 'Reading the folder again …';
+  try {
+    status.textContent = await readFolderAgain();
+  } catch (error) {
+    status.textContent = `The folder could not be read again: ${/** @type {Error} */ (error).message}`;
+  } finally {
+    button.disabled = false;
+  }
+}
+
+export function setUpReread() {
+  $('reread').addEventListener('click', onReread);
+  listen('choice', () => {
+    $('reread-status').textContent = '';
+    $('reread').hidden = true;
+  });
+  // Only a folder the page can read anew, once it has been read.
+  listen('folder', () => {
+    $('reread').hidden = !current.folder.find || current.folder.reading;
+  });
 }

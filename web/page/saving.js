@@ -2,27 +2,43 @@
 // Saving with another role: over the file itself where the page holds it for
 // writing, checked by reading it back; as a download otherwise. Either way
 // the page then shows the file it saved, read anew.
-import { download, inPlace, mayWrite, sameBytes, writeOver } from './files.js';
+import { download, fileNow, inPlace, mayWrite, sameBytes, writeOver } from './files.js';
 import { refresh } from './loading.js';
-import { current, updateEntry } from './state.js';
+import { current, keepCopy, pushUndo, updateEntry } from './state.js';
+import { digestOf } from './undo.js';
 import { kChooseAgain, roleWords } from './words.js';
 import { loader } from './workers.js';
 
 /** @typedef {import('./state.js').Entry} Entry */
+/** @typedef {import('./undo.js').Saved} Saved */
 
 /**
  * Saves the entry with the role of `option`; the status line under Save
- * tells how it went.
- * @param {Entry} entry @param {string} option
+ * tells how it went. A save `alone` downloads its copy and is what Undo
+ * puts back next; one of a step on several keeps its copy for the zip, and
+ * the step is undone whole. A copy saved from a folder is kept for the zip
+ * either way.
+ * @param {Entry} entry @param {string} option @param {boolean} [alone]
+ * @returns {Promise<Saved | null>} the file's old bytes and the digest of those saved, or null when it was not
  */
-export async function saveWithRole(entry, option) {
+export async function saveWithRole(entry, option, alone = true) {
   updateEntry(entry, { saving: true }, 'save');
   try {
-    if (inPlace(entry)) await saveInPlace(entry, option);
-    else await saveAsDownload(entry, option);
+    const saved = inPlace(entry) ? await saveInPlace(entry, option) : await saveAsCopy(entry, option, alone);
+    if (saved && alone) pushUndo([saved]);
+    return saved;
   } finally {
     updateEntry(entry, { saving: false }, 'save');
   }
+}
+
+/**
+ * What Undo needs of a save.
+ * @param {Entry} entry @param {Uint8Array} before @param {Uint8Array} bytes
+ * @returns {Promise<Saved>}
+ */
+async function savedOf(entry, before, bytes) {
+  return { key: entry.path, before, written: await digestOf(bytes) };
 }
 
 /**
@@ -61,6 +77,7 @@ async function savedBytes(entry, file, option, digest = '') {
  * those the page read: a change of the same size, whatever its time says,
  * is read again instead.
  * @param {Entry} entry @param {string} option
+ * @returns {Promise<Saved | null>}
  */
 async function saveInPlace(entry, option) {
   const name = entry.path;
@@ -73,28 +90,30 @@ async function saveInPlace(entry, option) {
   }
   if (!allowed) {
     tell(entry, `${name} was not saved: the browser did not allow the page to write it, so it is as it was.`);
-    return;
+    return null;
   }
   let now;
   try {
     now = await handle.getFile();
   } catch {
     tell(entry, `${name} was not saved. ${kChooseAgain}.`);
-    return;
+    return null;
   }
   tell(entry, `Saving ${name} with ${words(option)} …`);
   const bytes = await savedBytes(entry, now, option, entry.digest);
   if (bytes === 'changed') {
     tell(entry, `${name} changed since the page read it, so it was not saved. The page has read it again: pick its role again.`);
     await refresh(entry, now);
-    return;
+    return null;
   }
-  if (!bytes) return;
+  if (!bytes) return null;
+  // Read before the write, which leaves `now` unreadable.
+  const before = new Uint8Array(await now.arrayBuffer());
   try {
     await writeOver(handle, bytes);
   } catch (error) {
     tell(entry, `${name} was not saved: the browser could not write it (${/** @type {Error} */ (error).message}), and left it as it was.`);
-    return;
+    return null;
   }
   let written;
   try {
@@ -104,24 +123,46 @@ async function saveInPlace(entry, option) {
     tell(entry, `${name} was written, but reading it back did not give the bytes the page saved:`
       + ' check it before the game loads it.');
     if (written) await refresh(entry, written);
-    return;
+    return null;
   }
   await refresh(entry, written);
   tell(entry, `Saved ${name} with ${words(option)}: written over the file where it is, and read back to check it.`);
+  return savedOf(entry, before, bytes);
 }
 
-/** @param {Entry} entry @param {string} option */
-async function saveAsDownload(entry, option) {
+/**
+ * A copy with the new role, from the file as it is now where the page can
+ * read it anew: downloaded when saved alone, and kept for the zip when it
+ * comes from a folder.
+ * @param {Entry} entry @param {string} option @param {boolean} alone
+ * @returns {Promise<Saved | null>}
+ */
+async function saveAsCopy(entry, option, alone) {
   const name = entry.name;
+  let now;
+  let before;
+  try {
+    now = entry.again ? await fileNow(entry) : entry.file;
+    before = now && new Uint8Array(await now.arrayBuffer());
+  } catch {
+    now = null;
+  }
+  if (!now || !before) {
+    tell(entry, `${entry.path} was not saved. ${kChooseAgain}.`);
+    return null;
+  }
   tell(entry, `Saving ${name} with ${words(option)} …`);
-  const bytes = await savedBytes(entry, /** @type {File} */ (entry.file), option);
-  if (!bytes || bytes === 'changed') return;
+  const bytes = await savedBytes(entry, now, option);
+  if (!bytes || bytes === 'changed') return null;
   const copy = /** @type {Uint8Array<ArrayBuffer>} */ (bytes);
-  download(copy, name, 'application/octet-stream');
-  // From now on the page shows what it downloaded, not the original.
-  updateEntry(entry, { handle: null }, 'quiet');
+  if (alone) download(copy, name, 'application/octet-stream');
+  if (current.folder.total > 0) keepCopy(entry.path, copy);
+  // From now on the page shows what it saved, not the original.
+  updateEntry(entry, { handle: null, again: null }, 'quiet');
   await refresh(entry, new File([copy], name, { lastModified: Date.now() }));
-  tell(entry, `Saved ${name} with ${words(option)}. The page now shows this new copy; the original ${name} is unchanged.`
-    + ' Your browser put the new file where it keeps downloads (usually the Downloads folder):'
-    + ` move it into the game's folder, replacing the old ${name}.`);
+  tell(entry, alone ? `Saved ${name} with ${words(option)}. The page now shows this new copy; the original ${name} is`
+    + ' unchanged. Your browser put the new file where it keeps downloads (usually the Downloads folder):'
+    + ` move it into the game's folder, replacing the old ${name}.`
+    : `Saved ${name} with ${words(option)} as a copy for the zip; the original ${name} is unchanged.`);
+  return savedOf(entry, before, copy);
 }

@@ -3,7 +3,9 @@
 // in view, the folder they came from, the roles, and the notice. Only the
 // functions below change it, and each tells the listeners of its topic;
 // views read `current` and render.
+import { matches } from './filter.js';
 import { sorts } from './order.js';
+import { noChoice } from './selection.js';
 
 /** @typedef {import('./messages.js').ScriptInfo} ScriptInfo */
 /** @typedef {import('./messages.js').Head} Head */
@@ -18,6 +20,7 @@ import { sorts } from './order.js';
  * @property {number} key unique on the page
  * @property {File | null} file
  * @property {FileSystemFileHandle | null} handle
+ * @property {(() => Promise<File>) | null} again reads a dropped folder's file anew
  * @property {string} path
  * @property {string} name
  * @property {Head | null} head
@@ -34,8 +37,13 @@ import { sorts } from './order.js';
 /**
  * The folder the files came from ('' for files): how many files were found
  * so far, how many there are, how many have been read, and how many of them
- * are not scripts.
- * @typedef {{ name: string, found: number, total: number, read: number, others: number, reading: boolean }} Folder
+ * are not scripts. `find` lists its files again where the browser lets the
+ * page read them anew (null for the files of a folder input, which are the
+ * files as they were when chosen); `seen` holds the size and time of each
+ * file as it was read.
+ * @typedef {{ name: string, found: number, total: number, read: number, others: number, reading: boolean,
+ *   find: ((found: (count: number) => void) => Promise<import('./files.js').Source[]>) | null,
+ *   seen: Map<string, import('./changes.js').Stamp | null> }} Folder
  */
 
 /** @typedef {'name' | 'role' | null} SortBy */
@@ -52,7 +60,12 @@ import { sorts } from './order.js';
  *   filter    the filter
  *   ready     the library's version and roles are known
  *   notice    the notice
- * @typedef {'choice' | 'folder' | 'entries' | 'entry' | 'selected' | 'active' | 'order' | 'filter' | 'ready' | 'notice'} Topic
+ *   gone      entries were taken away (detail: those taken)
+ *   chosen    the rows chosen for a step on several
+ *   copies    the copies kept for the zip
+ *   undo      the saves that Undo can put back
+ * @typedef {'choice' | 'folder' | 'entries' | 'entry' | 'selected' | 'active' | 'order' | 'filter' | 'ready' | 'notice'
+ *   | 'gone' | 'chosen' | 'copies' | 'undo'} Topic
  */
 
 /**
@@ -63,7 +76,7 @@ import { sorts } from './order.js';
  */
 
 /** @returns {Folder} */
-const noFolder = () => ({ name: '', found: 0, total: 0, read: 0, others: 0, reading: false });
+const noFolder = () => ({ name: '', found: 0, total: 0, read: 0, others: 0, reading: false, find: null, seen: new Map() });
 
 const known = {
   /** @type {Entry[]} */ entries: [],
@@ -79,6 +92,9 @@ const known = {
   version: '',
   notice: '',
   /** @type {{ focus: boolean } | null} the details to bring into view once shown */ reveal: null,
+  /** @type {import('./selection.js').Choice<Entry>} the rows chosen for a step on several */ chosen: noChoice(),
+  /** @type {Map<string, Uint8Array>} the copies saved from the folder, by path, for the zip */ copies: new Map(),
+  /** @type {import('./undo.js').Saved[][]} the steps Undo can put back, the last one last */ undoSteps: [],
 };
 
 /** What the page knows, to read. */
@@ -106,12 +122,12 @@ function tell(topic, detail) {
 let keys = 0;
 
 /**
- * @param {{ file?: File | null, handle?: FileSystemFileHandle | null, path: string }} from
+ * @param {{ file?: File | null, handle?: FileSystemFileHandle | null, path: string, again?: (() => Promise<File>) | null }} from
  * @returns {Entry}
  */
-export function newEntry({ file = null, handle = null, path }) {
+export function newEntry({ file = null, handle = null, path, again = null }) {
   return {
-    key: ++keys, file, handle, path, name: path.slice(path.lastIndexOf('/') + 1), head: null, state: 'waiting',
+    key: ++keys, file, handle, again, path, name: path.slice(path.lastIndexOf('/') + 1), head: null, state: 'waiting',
     info: null, digest: '', reason: '', progress: null, saveStatus: '', chosen: '', saving: false,
   };
 }
@@ -133,6 +149,9 @@ export function startChoice(from) {
   known.sortBy = known.folder.reading ? 'name' : null;
   known.notice = '';
   known.reveal = null;
+  known.chosen = noChoice();
+  known.copies = new Map();
+  known.undoSteps = [];
   tell('choice');
   tell('notice');
   return known.choice;
@@ -233,4 +252,55 @@ export function setReady(version, roles) {
 export function setNotice(text) {
   known.notice = text;
   tell('notice');
+}
+
+/**
+ * Takes entries off the list: files gone from the folder.
+ * @param {Entry[]} taken
+ */
+export function removeEntries(taken) {
+  if (taken.length === 0) return;
+  const gone = new Set(taken);
+  known.entries = known.entries.filter((entry) => !gone.has(entry));
+  known.order = known.order.filter((entry) => !gone.has(entry));
+  if (known.active && gone.has(known.active)) known.active = null;
+  if (known.selected && gone.has(known.selected)) known.selected = null;
+  const chosen = new Set([...known.chosen.chosen].filter((entry) => !gone.has(entry)));
+  known.chosen = { chosen, anchor: known.chosen.anchor && gone.has(known.chosen.anchor) ? null : known.chosen.anchor };
+  tell('gone', taken);
+}
+
+/** The entries the filter shows, in their order on screen. */
+export function shownEntries() {
+  return known.order.filter((entry) => matches(entry, known.filterText));
+}
+
+/** @param {import('./selection.js').Choice<Entry>} choice */
+export function setChosen(choice) {
+  known.chosen = choice;
+  tell('chosen');
+}
+
+/**
+ * Keeps the copy saved of the script at `path` for the zip, or drops it
+ * (null).
+ * @param {string} path @param {Uint8Array | null} bytes
+ */
+export function keepCopy(path, bytes) {
+  if (bytes) known.copies.set(path, bytes);
+  else known.copies.delete(path);
+  tell('copies');
+}
+
+/** @param {import('./undo.js').Saved[]} step */
+export function pushUndo(step) {
+  known.undoSteps.push(step);
+  tell('undo');
+}
+
+/** The last step of saves, taken off for Undo; null when there is none. */
+export function takeUndo() {
+  const step = known.undoSteps.pop() || null;
+  tell('undo');
+  return step;
 }

@@ -1,14 +1,18 @@
 // @ts-check
 // The list of scripts: one row per script, with its path, role, and how Save
 // keeps it or why it cannot. The list is one tab stop (a listbox): the arrow
-// keys move through it, Enter or Space opens the script. The browser lays
+// keys move through it, Enter or Space opens the script; Shift and Ctrl
+// choose several rows (see selection.js), for a step on all of them. The browser lays
 // out only the rows in sight (content-visibility), so a folder of thousands
 // costs what a screen of them does.
 import { captionText, filterCountText, otherFilesText } from './captions.js';
 import { $ } from './dom.js';
 import { matches } from './filter.js';
 import { inPlace } from './files.js';
-import { current, listen, select, setActive, setFilter, sortBy } from './state.js';
+import { chooseAll, click as clickChoice, moveTo as moveChoice } from './selection.js';
+import {
+  current, listen, select, setActive, setChosen, setFilter, shownEntries, sortBy,
+} from './state.js';
 import { roleText, saveText, unsaveableText } from './words.js';
 
 /** @typedef {import('./state.js').Entry} Entry */
@@ -79,9 +83,11 @@ function makeRow(entry) {
   // The row pressed is the list's before the list takes focus, which would
   // otherwise bring the row chosen before into view under the pointer.
   row.addEventListener('mousedown', () => moveTo(entry, false));
-  row.addEventListener('click', () => {
+  row.addEventListener('click', (event) => {
     moveTo(entry, false);
-    open(entry);
+    const keys = { shift: event.shiftKey, ctrl: event.ctrlKey || event.metaKey };
+    setChosen(clickChoice(current.chosen, shownEntries(), entry, keys));
+    if (!keys.shift && !keys.ctrl) open(entry);
   });
   rows.set(entry, row);
   rowEntries.set(row, entry);
@@ -96,9 +102,27 @@ function fillRow(entry) {
   role.textContent = roleText(entry);
   save.textContent = saveText(entry, inPlace(entry));
   row.dataset.state = entry.state;
-  row.setAttribute('aria-selected', String(entry === current.selected));
+  row.setAttribute('aria-selected', String(isChosen(entry)));
   row.classList.toggle('partial', unsaveableText(entry) !== '');
   row.hidden = !matches(entry, current.filterText);
+}
+
+/**
+ * A row chosen for a step on several; with none chosen, the one in view.
+ * @param {Entry} entry
+ */
+function isChosen(entry) {
+  return current.chosen.chosen.size > 0 ? current.chosen.chosen.has(entry) : entry === current.selected;
+}
+
+function showChosen() {
+  for (const entry of current.order) rowOf(entry).setAttribute('aria-selected', String(isChosen(entry)));
+}
+
+/** @param {Entry[]} gone */
+function removeRows(gone) {
+  for (const entry of gone) rowOf(entry).remove();
+  renderTable();
 }
 
 /** @param {Entry | null} entry */
@@ -201,13 +225,22 @@ function onListKey(event) {
     }
   } else if ((event.key === 'Enter' || event.key === ' ') && active) {
     event.preventDefault();
+    // A row opened alone is the one chosen, unless it is one of several.
+    if (!current.chosen.chosen.has(active)) setChosen(clickChoice(current.chosen, shownEntries(), active));
     open(active, true);
+    return;
+  } else if (event.key.toLowerCase() === 'a' && (event.ctrlKey || event.metaKey)) {
+    event.preventDefault();
+    setChosen(chooseAll(current.chosen, shownEntries()));
     return;
   } else {
     return;
   }
   event.preventDefault();
-  if (next) moveTo(next === current_ ? active : entryOf(next));
+  const to = next === current_ ? active : entryOf(next);
+  if (!to) return;
+  moveTo(to);
+  setChosen(moveChoice(current.chosen, shownEntries(), to, event.shiftKey));
 }
 
 // The list's row for the keys: the one chosen, else the first shown.
@@ -261,6 +294,8 @@ export function setUpTable() {
     renderTable();
   });
   listen('active', showActive);
+  listen('chosen', showChosen);
+  listen('gone', removeRows);
   listen('order', showOrder);
   listen('filter', showFilter);
 }

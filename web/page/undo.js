@@ -25,7 +25,7 @@
  * @returns {Promise<string>}
  */
 export async function digestOf(bytes) {
-  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', /** @type {Uint8Array<ArrayBuffer>} */ (bytes)));
   return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
 }
 
@@ -100,6 +100,7 @@ export async function undoSaves(step, place, progress = () => {}) {
  * @returns {string[]}
  */
 export function undoLines({ undone, refused }) {
+  /** @param {number} n */
   const have = (n) => (n === 1 ? '1 script has its' : `${n.toLocaleString('en')} scripts have their`);
   const first = refused.length === 0 ? `Undone: ${have(undone.length)} old bytes again.`
     : `${have(undone.length)} old bytes again; ${refused.length.toLocaleString('en')} could not be undone:`;

@@ -38,7 +38,7 @@ describe('a folder through the folder chooser', () => {
     assert.equal(await page.isVisible('#open-folder'), false);
     assert.equal(await page.isVisible('#open-folder-input'), true);
     assert.equal(await page.getAttribute('#folder', 'webkitdirectory'), '');
-    assert.equal(await textOf(page, '#copies-note'), 'This browser saves copies: a script saved with a new role is'
+    assert.equal((await textOf(page, '#copies-note')).replace(/\s+/g, ' '), 'This browser saves copies: a script saved with a new role is'
       + ' downloaded, and the file on disk is not written over.');
     assert.equal(await page.isVisible('#copies-note'), true);
     // The button opens the chooser itself.

@@ -67,7 +67,7 @@ test('a script re-roled behind the page opens with its new role, and the folder 
       await page.keyboard.press('End');
       const active = await page.getAttribute('#files', 'aria-activedescendant');
       await page.click('#reread');
-      await page.waitForFunction(() => document.getElementById('reread-status').textContent !== '');
+      await page.waitForFunction(() => /^Read the folder again:/.test(document.getElementById('reread-status').textContent));
       assert.equal(await textOf(page, '#reread-status'),
         'Read the folder again: 1 file changed, 1 new, 1 gone; the other 4 are as they were.');
       assert.deepEqual(await rowNames(page), ['air/transporter.qcs', 'units/deep/advanced_tank.qcs',
