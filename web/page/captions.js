@@ -9,19 +9,45 @@ function capitalised(text) {
 }
 
 /**
- * The list's caption: what the folder holds once read.
- * @param {{ name: string, reading: boolean }} folder
+ * What a file listed is: a script (a script's header was read, `damaged`
+ * when its body cannot be), a file that is no script, or one that could
+ * not be read.
+ * @param {import('./words.js').Said} entry
+ * @returns {'script' | 'damaged' | 'no script' | 'unreadable'}
+ */
+export function kindOf(entry) {
+  const why = unsaveableText(entry);
+  if (why === 'no: unreadable') return 'unreadable';
+  if (why === 'no: not a script') return 'no script';
+  return why ? 'damaged' : 'script';
+}
+
+/**
+ * The list's caption: what the folder holds once read. Scripts are the
+ * files with a script's header, damaged or not; the files that are not
+ * scripts include those not listed (`others`).
+ * @param {{ name: string, reading: boolean, others: number }} folder
  * @param {import('./words.js').Said[]} entries
  */
 export function captionText(folder, entries) {
   if (!folder.name && !folder.reading) return 'Chosen scripts';
   const where = folder.name ? `the folder ${folder.name}` : 'the folders';
   if (folder.reading) return `Scripts in ${where}`;
-  if (entries.length === 0) return `${capitalised(where)} holds no compiled scripts.`;
-  const unreadable = entries.filter((entry) => unsaveableText(entry) !== '').length;
-  const scripts = entries.length === 1 ? '1 script' : `${count(entries.length)} scripts`;
-  const them = entries.length === 1 ? 'it' : 'them';
-  return `${capitalised(where)} holds ${scripts}${unreadable === 0 ? '' : `; ${count(unreadable)} of ${them} could not be read`}.`;
+  const kinds = { script: 0, damaged: 0, 'no script': 0, unreadable: 0 };
+  for (const entry of entries) kinds[kindOf(entry)] += 1;
+  const scripts = kinds.script + kinds.damaged;
+  const others = kinds['no script'] + folder.others;
+  let damaged = '';
+  if (kinds.damaged > 0) damaged = scripts === 1 ? ', which is damaged' : `, ${count(kinds.damaged)} of them damaged`;
+  const parts = [`${capitalised(where)} holds ${scripts === 0 ? 'no compiled scripts' : plural(scripts, 'script')}${damaged}`];
+  if (others > 0) parts.push(`${plural(others, 'file')} ${others === 1 ? 'is not a script' : 'are not scripts'}`);
+  if (kinds.unreadable > 0) parts.push(`${plural(kinds.unreadable, 'file')} could not be read`);
+  return `${parts.join('; ')}.`;
+}
+
+/** @param {number} number @param {string} noun */
+function plural(number, noun) {
+  return number === 1 ? `1 ${noun}` : `${count(number)} ${noun}s`;
 }
 
 /** @param {{ others: number }} folder */

@@ -88,7 +88,7 @@ describe('a folder opened with "Open folder…"', () => {
     }
     assert.equal(await page.isVisible('#progress-area'), false);
     assert.equal(await textOf(page, '#files-caption'),
-      `The folder mods holds ${numbers.length + 2} scripts; 1 of them could not be read.`);
+      `The folder mods holds ${numbers.length + 1} scripts; 2 files are not scripts.`);
     assert.equal(await textOf(page, '#other-files'), '1 other file not shown: they are not compiled scripts.');
   });
 

@@ -223,7 +223,7 @@ test('a folder lists the scripts under it, counts the other files, and saves eac
       ['units/notes.qcs', '', 'no: not a script'],
     ]);
     assert.equal(await textOf(page, '#other-files'), '3 other files not shown: they are not compiled scripts.');
-    assert.equal(await textOf(page, '#files-caption'), 'The folder mods holds 5 scripts; 2 of them could not be read.');
+    assert.equal(await textOf(page, '#files-caption'), 'The folder mods holds 4 scripts, 1 of them damaged; 4 files are not scripts.');
 
     await page.click('#files .row:nth-child(4)');
     await waitForDetails(page, 'units/harvester.qcs');

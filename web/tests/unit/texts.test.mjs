@@ -9,16 +9,25 @@ const loaded = { state: 'loaded', loaded: true, role: 'tank' };
 const script = (path, changes = {}) => ({ path, state: 'done', head: null, info: loaded, ...changes });
 const damaged = script('cut.qcs', { info: { state: 'header only', loaded: false, role: 'tank' } });
 
+const noScript = script('notes.qcs', { info: { state: 'not loaded', loaded: false, role: '' } });
+const unreadable = script('gone.qcs', { state: 'failed', info: null });
+
+// Scripts are the files with a script's header; each other kind is counted
+// on its own, the files not listed included.
 test('the caption says what the folder holds', () => {
-  const folder = { name: 'mods', reading: false };
+  const folder = { name: 'mods', reading: false, others: 0 };
   const cases = [
     { name: 'files chosen one by one', folder: { name: '', reading: false }, entries: [script('a'), script('b')], caption: 'Chosen scripts' },
     { name: 'while reading', folder: { name: 'mods', reading: true }, entries: [], caption: 'Scripts in the folder mods' },
     { name: 'several folders while reading', folder: { name: '', reading: true }, entries: [], caption: 'Scripts in the folders' },
     { name: 'nothing', folder, entries: [], caption: 'The folder mods holds no compiled scripts.' },
     { name: 'one', folder, entries: [script('a')], caption: 'The folder mods holds 1 script.' },
-    { name: 'one damaged', folder, entries: [damaged], caption: 'The folder mods holds 1 script; 1 of it could not be read.' },
-    { name: 'thousands', folder, entries: [...Array.from({ length: 1200 }, (_, i) => script(`u${i}`)), damaged], caption: 'The folder mods holds 1,201 scripts; 1 of them could not be read.' },
+    { name: 'one damaged', folder, entries: [damaged], caption: 'The folder mods holds 1 script, which is damaged.' },
+    { name: 'thousands', folder, entries: [...Array.from({ length: 1200 }, (_, i) => script(`u${i}`)), damaged], caption: 'The folder mods holds 1,201 scripts, 1 of them damaged.' },
+    { name: 'a file named as a script is none', folder, entries: [script('a'), noScript], caption: 'The folder mods holds 1 script; 1 file is not a script.' },
+    { name: 'files not listed are no scripts either', folder: { ...folder, others: 7 }, entries: [script('a'), script('b'), noScript], caption: 'The folder mods holds 2 scripts; 8 files are not scripts.' },
+    { name: 'only files that are none', folder: { ...folder, others: 2 }, entries: [], caption: 'The folder mods holds no compiled scripts; 2 files are not scripts.' },
+    { name: 'every kind', folder: { ...folder, others: 1 }, entries: [script('a'), damaged, damaged, noScript, unreadable], caption: 'The folder mods holds 3 scripts, 2 of them damaged; 2 files are not scripts; 1 file could not be read.' },
   ];
   for (const { name, folder: where, entries, caption } of cases) assert.equal(captionText(where, entries), caption, name);
 });
