@@ -24,10 +24,8 @@ async function readFolder(page) {
   });
   const start = Date.now();
   await page.click('#open-folder');
-  await page.waitForFunction(() => {
-    const list = document.getElementById('files');
-    return list.getAttribute('aria-busy') !== 'true' && document.getElementById('progress-area').hidden;
-  }, null, { timeout: 600000, polling: 50 });
+  await page.waitForFunction(() => document.getElementById('files').getAttribute('aria-busy') !== 'true'
+    && document.getElementById('files-caption').textContent.includes('holds'), null, { timeout: 600000, polling: 50 });
   return Date.now() - start;
 }
 

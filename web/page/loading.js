@@ -117,7 +117,9 @@ export async function readHeads(sources, choice) {
       else added.push(Object.assign(newEntry(found), changes));
     });
     removeEntries(dropped);
-    updateFolder({ others: current.folder.others + others, read: current.folder.read + batch.length });
+    // Only a first reading counts towards the progress line.
+    const read = current.folder.read + (current.folder.reading ? batch.length : 0);
+    updateFolder({ others: current.folder.others + others, read });
     addEntries(added);
   }
 }

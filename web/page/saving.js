@@ -24,7 +24,7 @@ import { loader } from './workers.js';
 export async function saveWithRole(entry, option, alone = true) {
   updateEntry(entry, { saving: true }, 'save');
   try {
-    const saved = inPlace(entry) ? await saveInPlace(entry, option) : await saveAsCopy(entry, option, alone);
+    const saved = inPlace(entry) ? await saveInPlace(entry, option, alone) : await saveAsCopy(entry, option, alone);
     if (saved && alone) pushUndo([saved]);
     return saved;
   } finally {
@@ -76,10 +76,10 @@ async function savedBytes(entry, file, option, digest = '') {
  * Saves from the file as it is on disk now, and only when its bytes are
  * those the page read: a change of the same size, whatever its time says,
  * is read again instead.
- * @param {Entry} entry @param {string} option
+ * @param {Entry} entry @param {string} option @param {boolean} alone
  * @returns {Promise<Saved | null>}
  */
-async function saveInPlace(entry, option) {
+async function saveInPlace(entry, option, alone) {
   const name = entry.path;
   const handle = /** @type {FileSystemFileHandle} */ (entry.handle);
   let allowed;
@@ -125,7 +125,10 @@ async function saveInPlace(entry, option) {
     if (written) await refresh(entry, written);
     return null;
   }
-  await refresh(entry, written);
+  // A step on several reads the rows of what it saved again at its end, a
+  // batch at a time; the script in view is read again whole at once.
+  if (alone || entry === current.selected) await refresh(entry, written);
+  else updateEntry(entry, { file: written, chosen: '' }, 'quiet');
   tell(entry, `Saved ${name} with ${words(option)}: written over the file where it is, and read back to check it.`);
   return savedOf(entry, before, bytes);
 }

@@ -5,7 +5,7 @@
 // save, one script or several.
 import { $ } from './dom.js';
 import { download, inPlace, writeOver } from './files.js';
-import { refresh } from './loading.js';
+import { readHeads, refresh } from './loading.js';
 import { saveWithRole } from './saving.js';
 import { chosenShown } from './selection.js';
 import { eachOf, givenLines, giveText, givingText } from './several.js';
@@ -95,6 +95,10 @@ async function giveRole() {
     status.textContent = first;
     $('several-failures').replaceChildren(...lines.map((line) => Object.assign(document.createElement('li'),
       { textContent: line })));
+    // The rows of the scripts saved in place show what is on disk now.
+    const saved = new Set(step.map(({ key }) => key));
+    await readHeads(entries.filter((entry) => saved.has(entry.path) && inPlace(entry) && entry !== current.selected),
+      current.choice);
   } finally {
     if (step.length > 0) pushUndo(step);
     giving = false;
