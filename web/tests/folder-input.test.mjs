@@ -6,22 +6,11 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  join, launchBrowser, nextDownload, openInspector, temporaryFolder, textOf, toolSave, waitForDetails,
-  withoutFileAccess,
+  join, nextDownload, openInspector, textOf, toolSave, waitForDetails, withoutFileAccess,
 } from './support/inspector.mjs';
-import { modsTree, waitForList, writeTree } from './support/trees.mjs';
+import { modsTree, rowOf, sharedBrowser, waitForList } from './support/trees.mjs';
 
-let browser;
-let disk;
-before(async () => {
-  browser = await launchBrowser();
-  disk = temporaryFolder();
-  writeTree(join(disk.folder, 'mods'), modsTree());
-});
-after(async () => {
-  await browser.close();
-  disk.remove();
-});
+const shared = sharedBrowser({ disk: true });
 
 const rowNames = (page) => page.$$eval('#files .row:not([hidden]) .name', (names) => names.map((name) => name.textContent));
 
@@ -30,7 +19,7 @@ describe('a folder through the folder chooser', () => {
   let page;
   let errors;
   before(async () => {
-    ({ context, page, errors } = await openInspector(browser, undefined, { initScript: withoutFileAccess }));
+    ({ context, page, errors } = await openInspector(shared.browser, undefined, { initScript: withoutFileAccess }));
   });
   after(() => context.close());
 
@@ -47,16 +36,18 @@ describe('a folder through the folder chooser', () => {
   });
 
   test('lists the folder\'s scripts at their paths inside it, in natural order, and counts the rest', async () => {
-    await page.setInputFiles('#folder', join(disk.folder, 'mods'));
+    await page.setInputFiles('#folder', join(shared.disk.folder, 'mods'));
     await waitForList(page);
     assert.deepEqual(await rowNames(page), ['air/transporter.qcs', 'units/broken.qcs', 'units/deep/advanced_tank.qcs',
       'units/deep/harvester.qcs', 'units/tank.qcs']);
     assert.match(await textOf(page, '#files-caption'), /^The folder mods holds /);
     assert.equal(await textOf(page, '#other-files'), '1 other file not shown: they are not compiled scripts.');
+    // The browser gave the files as they were when chosen: the folder cannot be read again.
+    assert.equal(await page.isVisible('#reread'), false);
   });
 
   test('a script opens from its row, and its save is a download under its own name with the tool\'s bytes', async () => {
-    await page.click('#files .row:has-text("units/deep/harvester.qcs")');
+    await page.click(rowOf('units/deep/harvester.qcs'));
     await waitForDetails(page, 'units/deep/harvester.qcs');
     await page.selectOption('#role', '--setscoutid');
     const saved = await nextDownload(page, () => page.click('#save'));

@@ -4,24 +4,11 @@
 // again; "Read the folder again" reads only what changed, by size and time,
 // and keeps the place in the list.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import {
-  launchBrowser, openServed, putPrivateFile, servePage, textOf, toolSave, waitForDetails,
-} from './support/inspector.mjs';
-import { modsTree, putTree, sample, waitForList } from './support/trees.mjs';
+import { test } from 'node:test';
+import { openServed, putPrivateFile, textOf, toolSave, waitForDetails } from './support/inspector.mjs';
+import { modsTree, openPrivateFolder, putTree, rowOf as row, sample, sharedBrowser } from './support/trees.mjs';
 
-let browser;
-let served;
-before(async () => {
-  browser = await launchBrowser();
-  served = await servePage();
-});
-after(async () => {
-  served.close();
-  await browser.close();
-});
-
-const row = (path) => `#files .row:has-text("${path}")`;
+const shared = sharedBrowser({ serve: true });
 const roleOf = (page, path) => page.$eval(`${row(path)} .role`, (cell) => cell.textContent);
 const rowNames = (page) => page.$$eval('#files .row .name', (names) => names.map((name) => name.textContent));
 
@@ -37,16 +24,12 @@ const countReads = () => {
 
 test('a script re-roled behind the page opens with its new role, and the folder read again reads only what changed',
   async () => {
-    const { context, page, errors } = await openServed(browser, served.url,
+    const { context, page, errors } = await openServed(shared.browser, shared.served.url,
       { viewport: { width: 1280, height: 800 }, initScript: countReads });
     try {
       const tree = modsTree();
       await putTree(page, 'mods', tree);
-      await page.evaluate(() => {
-        window.showDirectoryPicker = async () => (await navigator.storage.getDirectory()).getDirectoryHandle('mods');
-      });
-      await page.click('#open-folder');
-      await waitForList(page);
+      await openPrivateFolder(page, 'mods');
       const before = await roleOf(page, 'units/tank.qcs');
       await page.evaluate(() => { window.reads = {}; });
 

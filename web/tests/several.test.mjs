@@ -5,37 +5,16 @@
 // it is. What the step takes on 500 scripts is the benchmark's
 // (bench/web_roles.mjs).
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, describe, test } from 'node:test';
-import {
-  launchBrowser, openServed, privateFile, putPrivateFile, servePage, textOf, toolSave,
-} from './support/inspector.mjs';
-import { modsTree, putTree, waitForList } from './support/trees.mjs';
+import { after, beforeEach, describe, test } from 'node:test';
+import { openServed, privateFile, putPrivateFile, textOf, toolSave } from './support/inspector.mjs';
+import { modsTree, openPrivateFolder, putTree, rowOf as row, sharedBrowser } from './support/trees.mjs';
 
-let browser;
-let served;
-before(async () => {
-  browser = await launchBrowser();
-  served = await servePage();
-});
-after(async () => {
-  served.close();
-  await browser.close();
-});
+const shared = sharedBrowser({ serve: true });
 
 const kOrder = ['air/transporter.qcs', 'units/broken.qcs', 'units/deep/advanced_tank.qcs', 'units/deep/harvester.qcs',
   'units/tank.qcs'];
-const row = (path) => `#files .row:has-text("${path}")`;
 const chosen = (page) => page.$$eval('#files .row[aria-selected=true] .name', (names) => names.map((name) => name.textContent));
 const nameOf = (path) => path.slice(path.lastIndexOf('/') + 1);
-
-async function openMods(page) {
-  await putTree(page, 'mods', modsTree());
-  await page.evaluate(() => {
-    window.showDirectoryPicker = async () => (await navigator.storage.getDirectory()).getDirectoryHandle('mods');
-  });
-  await page.click('#open-folder');
-  await waitForList(page);
-}
 
 // Chooses the rows the filter `text` shows, by Ctrl+A, and clears the filter.
 async function chooseShown(page, text) {
@@ -66,8 +45,9 @@ describe('several rows at once', () => {
   let page;
   beforeEach(async () => {
     if (context) await context.close();
-    ({ context, page } = await openServed(browser, served.url, { viewport: { width: 1280, height: 800 } }));
-    await openMods(page);
+    ({ context, page } = await openServed(shared.browser, shared.served.url, { viewport: { width: 1280, height: 800 } }));
+    await putTree(page, 'mods', modsTree());
+    await openPrivateFolder(page, 'mods');
   });
   after(() => context.close());
 

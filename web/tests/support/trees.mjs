@@ -2,7 +2,8 @@
 // input, or into the page's private file system for File System Access.
 import { cpSync, mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
-import { readFileSync, samplesDir } from './inspector.mjs';
+import { after, before } from 'node:test';
+import { launchBrowser, readFileSync, samplesDir, servePage, temporaryFolder } from './inspector.mjs';
 
 export const sample = (name) => readFileSync(join(samplesDir, name));
 
@@ -43,3 +44,37 @@ export async function waitForList(page) {
   await page.waitForSelector('#files:not([aria-busy])', { state: 'attached' });
   await page.waitForFunction(() => document.getElementById('files-caption').textContent.includes('holds'));
 }
+
+// Starts the browser before a file's tests and stops it after them; with
+// `serve`, the page served from the loopback address too (`served.url`);
+// with `disk`, modsTree() written on disk as `mods` under `disk.folder`.
+export function sharedBrowser({ serve = false, disk = false } = {}) {
+  const shared = { browser: null, served: null, disk: null };
+  before(async () => {
+    shared.browser = await launchBrowser();
+    if (serve) shared.served = await servePage();
+    if (disk) {
+      shared.disk = temporaryFolder();
+      writeTree(join(shared.disk.folder, 'mods'), modsTree());
+    }
+  });
+  after(async () => {
+    if (shared.served) shared.served.close();
+    if (shared.disk) shared.disk.remove();
+    await shared.browser.close();
+  });
+  return shared;
+}
+
+// Opens the private folder `name` with "Open folder…", whose picker hands
+// it over as a person's answer would, and waits for its list.
+export async function openPrivateFolder(page, name) {
+  await page.evaluate((name) => {
+    window.showDirectoryPicker = async () => (await navigator.storage.getDirectory()).getDirectoryHandle(name);
+  }, name);
+  await page.click('#open-folder');
+  await waitForList(page);
+}
+
+// The row of the script at `path`.
+export const rowOf = (path) => `#files .row:has-text("${path}")`;
