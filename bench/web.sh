@@ -36,3 +36,6 @@ node bench/web_folder.mjs "$build/quorlc-script" "$fixtures/realistic.script" \
 # 500 chosen scripts given a role in one step, in place, against the time to
 # read them.
 node bench/web_roles.mjs "$build/quorlc-script" "$fixtures/realistic.script" build/web/quorlc-inspector.html
+# The same folders through the browser's folder chooser, File System Access
+# removed.
+node bench/web_folder_input.mjs "$build/quorlc-script" "$fixtures/realistic.script" build/web/quorlc-inspector.html
