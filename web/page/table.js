@@ -77,8 +77,13 @@ function makeRow(entry) {
     return cell;
   }));
   // The row pressed is the list's before the list takes focus, which would
-  // otherwise bring the row chosen before into view under the pointer.
-  row.addEventListener('mousedown', () => moveTo(entry, false));
+  // otherwise bring the row chosen before into view under the pointer; and
+  // the list takes focus where it is, without scrolling the window.
+  row.addEventListener('mousedown', (event) => {
+    moveTo(entry, false);
+    event.preventDefault();
+    list().focus({ preventScroll: true });
+  });
   row.addEventListener('click', () => {
     moveTo(entry, false);
     open(entry);
@@ -92,13 +97,30 @@ function makeRow(entry) {
 function fillRow(entry) {
   const row = rowOf(entry);
   const [name, role, save] = row.children;
-  name.textContent = entry.path;
+  name.replaceChildren(...pathParts(entry.path));
   role.textContent = roleText(entry);
   save.textContent = saveText(entry, inPlace(entry));
   row.dataset.state = entry.state;
   row.setAttribute('aria-selected', String(entry === current.selected));
   row.classList.toggle('partial', unsaveableText(entry) !== '');
   row.hidden = !matches(entry, current.filterText);
+}
+
+/**
+ * A path that breaks only after a slash: its folders in a quieter style,
+ * its file name whole (unless no line can hold it).
+ * @param {string} path
+ */
+function pathParts(path) {
+  const cut = path.lastIndexOf('/') + 1;
+  const file = document.createElement('span');
+  file.className = 'file';
+  file.textContent = path.slice(cut);
+  if (cut === 0) return [file];
+  const folders = document.createElement('span');
+  folders.className = 'folders';
+  for (const folder of path.slice(0, cut).split(/(?<=\/)/)) folders.append(folder, document.createElement('wbr'));
+  return [folders, file];
 }
 
 /** @param {Entry | null} entry */

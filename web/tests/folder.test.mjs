@@ -115,6 +115,13 @@ describe('a folder opened with "Open folder…"', () => {
     await page.fill('#filter', role.toUpperCase());
     assert.deepEqual(await rowNames(page), ['air/transporter.qcs']);
     assert.equal(await textOf(page, '#filter-count'), `1 of ${numbers.length + 2} shown`);
+    // A prefix looks in the names or the roles alone.
+    await page.fill('#filter', 'Role:UNIT_10');
+    assert.deepEqual(await rowNames(page), []);
+    await page.fill('#filter', `name:${role}`);
+    assert.deepEqual(await rowNames(page), []);
+    await page.fill('#filter', `role:${role}`);
+    assert.deepEqual(await rowNames(page), ['air/transporter.qcs']);
     await page.fill('#filter', '');
     assert.equal((await rowNames(page)).length, numbers.length + 2);
   });
@@ -178,6 +185,9 @@ test('on a narrow window the script takes the screen, and Back returns to the sa
     await openFolder(page, 'mods');
     const row = '#files .row:has-text("units/unit_101.qcs")';
     await page.$eval(row, (found) => found.scrollIntoView({ block: 'center' }));
+    // Rows laid out as they come into view take their real heights, which
+    // moves the row; the pointer then follows it, as a modder's would.
+    await page.hover(row);
     const place = () => page.$eval(row, (found) => [window.scrollY, found.getBoundingClientRect().top]);
     const before = await place();
     await page.click(row);
