@@ -9,7 +9,7 @@ import { $ } from './dom.js';
 import { matches } from './filter.js';
 import { inPlace } from './files.js';
 import { current, listen, select, setActive, setFilter, sortBy } from './state.js';
-import { roleText, saveText, unsaveableText } from './words.js';
+import { identityCounts, roleText, saveText, sharedText, unsaveableText } from './words.js';
 
 /** @typedef {import('./state.js').Entry} Entry */
 
@@ -25,6 +25,11 @@ const list = () => $('files');
 
 /** @param {Entry} entry */
 const rowOf = (entry) => /** @type {HTMLElement} */ (rows.get(entry));
+
+// The scripts listed with each identity, counted once a folder is read and
+// again when a load may have changed one.
+/** @type {Map<string, number>} */
+let identities = new Map();
 
 /** @param {Element | null} row */
 const entryOf = (row) => (row ? rowEntries.get(row) || null : null);
@@ -64,16 +69,19 @@ function addRows(added) {
   renderTable();
 }
 
+// Each row's cells, with the label a phone shows before each but the name.
+const kCells = [['name', ''], ['role', 'Role'], ['save', 'Save'], ['shared', 'Same identity']];
+
 /** @param {Entry} entry */
 function makeRow(entry) {
   const row = document.createElement('div');
   row.setAttribute('role', 'option');
   row.id = `script-${entry.key}`;
   row.className = 'row';
-  row.append(...['name', 'role', 'save'].map((name) => {
+  row.append(...kCells.map(([name, label]) => {
     const cell = document.createElement('span');
     cell.className = name;
-    if (name !== 'name') cell.dataset.label = name === 'role' ? 'Role' : 'Save';
+    if (label) cell.dataset.label = label;
     return cell;
   }));
   // The row pressed is the list's before the list takes focus, which would
@@ -96,14 +104,26 @@ function makeRow(entry) {
 /** @param {Entry} entry */
 function fillRow(entry) {
   const row = rowOf(entry);
-  const [name, role, save] = row.children;
+  const [name, role, save, shared] = row.children;
   name.replaceChildren(...pathParts(entry.path));
   role.textContent = roleText(entry);
   save.textContent = saveText(entry, inPlace(entry));
+  shared.textContent = sharedText(entry, identities);
   row.dataset.state = entry.state;
   row.setAttribute('aria-selected', String(entry === current.selected));
   row.classList.toggle('partial', unsaveableText(entry) !== '');
   row.hidden = !matches(entry, current.filterText);
+}
+
+// Counts the identities anew and shows each row's, unless a folder is still
+// being read: then once it is read.
+function countIdentities() {
+  if (current.folder.reading) return;
+  identities = identityCounts(current.entries);
+  for (const entry of current.entries) {
+    const row = rows.get(entry);
+    if (row) row.children[3].textContent = sharedText(entry, identities);
+  }
 }
 
 /**
@@ -271,10 +291,22 @@ export function setUpTable() {
   $('sort-role').addEventListener('click', () => sortBy('role'));
   $('filter').addEventListener('input', (event) => setFilter(/** @type {HTMLInputElement} */ (event.target).value));
   $('back').addEventListener('click', backToList);
-  listen('choice', clearTable);
-  listen('folder', renderTable);
-  listen('entries', addRows);
-  listen('entry', ({ entry }) => renderRow(entry));
+  listen('choice', () => {
+    identities = new Map();
+    clearTable();
+  });
+  listen('folder', () => {
+    renderTable();
+    countIdentities();
+  });
+  listen('entries', (added) => {
+    addRows(added);
+    countIdentities();
+  });
+  listen('entry', ({ entry, aspect }) => {
+    renderRow(entry);
+    if (aspect === 'loaded' || aspect === 'reloaded') countIdentities();
+  });
   listen('selected', ({ previous }) => {
     if (previous !== current.selected) {
       renderRow(previous);
