@@ -38,6 +38,7 @@ export const kLoadStates = /** @type {const} */ (['not loaded', 'header only', '
  * @property {LoadState} state
  * @property {string} failure
  * @property {string} role
+ * @property {string} idText the identity, as the report gives it
  */
 
 /**

@@ -13,7 +13,7 @@ import { chooseAll, click as clickChoice, moveTo as moveChoice } from './selecti
 import {
   current, listen, select, setActive, setChosen, setFilter, shownEntries, sortBy,
 } from './state.js';
-import { roleText, saveText, unsaveableText } from './words.js';
+import { identityCounts, roleText, saveText, sharedText, unsaveableText } from './words.js';
 
 /** @typedef {import('./state.js').Entry} Entry */
 
@@ -29,6 +29,11 @@ const list = () => $('files');
 
 /** @param {Entry} entry */
 const rowOf = (entry) => /** @type {HTMLElement} */ (rows.get(entry));
+
+// The scripts listed with each identity, counted once a folder is read and
+// again when a load may have changed one.
+/** @type {Map<string, number>} */
+let identities = new Map();
 
 /** @param {Element | null} row */
 const entryOf = (row) => (row ? rowEntries.get(row) || null : null);
@@ -68,21 +73,29 @@ function addRows(added) {
   renderTable();
 }
 
+// Each row's cells, with the label a phone shows before each but the name.
+const kCells = [['name', ''], ['role', 'Role'], ['save', 'Save'], ['shared', 'Same identity']];
+
 /** @param {Entry} entry */
 function makeRow(entry) {
   const row = document.createElement('div');
   row.setAttribute('role', 'option');
   row.id = `script-${entry.key}`;
   row.className = 'row';
-  row.append(...['name', 'role', 'save'].map((name) => {
+  row.append(...kCells.map(([name, label]) => {
     const cell = document.createElement('span');
     cell.className = name;
-    if (name !== 'name') cell.dataset.label = name === 'role' ? 'Role' : 'Save';
+    if (label) cell.dataset.label = label;
     return cell;
   }));
   // The row pressed is the list's before the list takes focus, which would
-  // otherwise bring the row chosen before into view under the pointer.
-  row.addEventListener('mousedown', () => moveTo(entry, false));
+  // otherwise bring the row chosen before into view under the pointer; and
+  // the list takes focus where it is, without scrolling the window.
+  row.addEventListener('mousedown', (event) => {
+    moveTo(entry, false);
+    event.preventDefault();
+    list().focus({ preventScroll: true });
+  });
   row.addEventListener('click', (event) => {
     moveTo(entry, false);
     const keys = { shift: event.shiftKey, ctrl: event.ctrlKey || event.metaKey };
@@ -97,10 +110,11 @@ function makeRow(entry) {
 /** @param {Entry} entry */
 function fillRow(entry) {
   const row = rowOf(entry);
-  const [name, role, save] = row.children;
-  name.textContent = entry.path;
+  const [name, role, save, shared] = row.children;
+  name.replaceChildren(...pathParts(entry.path));
   role.textContent = roleText(entry);
   save.textContent = saveText(entry, inPlace(entry));
+  shared.textContent = sharedText(entry, identities);
   row.dataset.state = entry.state;
   row.setAttribute('aria-selected', String(isChosen(entry)));
   row.classList.toggle('partial', unsaveableText(entry) !== '');
@@ -122,7 +136,36 @@ function showChosen() {
 /** @param {Entry[]} gone */
 function removeRows(gone) {
   for (const entry of gone) rowOf(entry).remove();
+  countIdentities();
   renderTable();
+}
+
+// Counts the identities anew and shows each row's, unless a folder is still
+// being read: then once it is read.
+function countIdentities() {
+  if (current.folder.reading) return;
+  identities = identityCounts(current.entries);
+  for (const entry of current.entries) {
+    const row = rows.get(entry);
+    if (row) row.children[3].textContent = sharedText(entry, identities);
+  }
+}
+
+/**
+ * A path that breaks only after a slash: its folders in a quieter style,
+ * its file name whole (unless no line can hold it).
+ * @param {string} path
+ */
+function pathParts(path) {
+  const cut = path.lastIndexOf('/') + 1;
+  const file = document.createElement('span');
+  file.className = 'file';
+  file.textContent = path.slice(cut);
+  if (cut === 0) return [file];
+  const folders = document.createElement('span');
+  folders.className = 'folders';
+  for (const folder of path.slice(0, cut).split(/(?<=\/)/)) folders.append(folder, document.createElement('wbr'));
+  return [folders, file];
 }
 
 /** @param {Entry | null} entry */
@@ -282,10 +325,22 @@ export function setUpTable() {
   $('sort-role').addEventListener('click', () => sortBy('role'));
   $('filter').addEventListener('input', (event) => setFilter(/** @type {HTMLInputElement} */ (event.target).value));
   $('back').addEventListener('click', backToList);
-  listen('choice', clearTable);
-  listen('folder', renderTable);
-  listen('entries', addRows);
-  listen('entry', ({ entry }) => renderRow(entry));
+  listen('choice', () => {
+    identities = new Map();
+    clearTable();
+  });
+  listen('folder', () => {
+    renderTable();
+    countIdentities();
+  });
+  listen('entries', (added) => {
+    addRows(added);
+    countIdentities();
+  });
+  listen('entry', ({ entry, aspect }) => {
+    renderRow(entry);
+    if (aspect === 'loaded' || aspect === 'reloaded') countIdentities();
+  });
   listen('selected', ({ previous }) => {
     if (previous !== current.selected) {
       renderRow(previous);

@@ -44,6 +44,39 @@ export function roleText(entry) {
 }
 
 /**
+ * The script's identity, '' for a file that is no script or not read yet.
+ * @param {{ info: (Found & { idText?: string }) | null, head: (Found & { idText?: string }) | null }} entry
+ */
+export function identityText(entry) {
+  const found = entry.info || entry.head;
+  return found && found.state !== 'not loaded' ? found.idText || '' : '';
+}
+
+/**
+ * The scripts listed with each identity.
+ * @param {Array<Parameters<typeof identityText>[0]>} entries
+ */
+export function identityCounts(entries) {
+  /** @type {Map<string, number>} */
+  const counts = new Map();
+  for (const entry of entries) {
+    const identity = identityText(entry);
+    if (identity) counts.set(identity, (counts.get(identity) || 0) + 1);
+  }
+  return counts;
+}
+
+/**
+ * How many other scripts listed have the script's identity: '' for none.
+ * @param {Parameters<typeof identityText>[0]} entry @param {Map<string, number>} counts
+ */
+export function sharedText(entry, counts) {
+  const others = (counts.get(identityText(entry)) || 1) - 1;
+  if (others <= 0) return '';
+  return others === 1 ? 'with 1 other' : `with ${others.toLocaleString('en')} others`;
+}
+
+/**
  * Why a row cannot be saved, in a few words, or '' when it can, as far as
  * is known.
  * @param {Said} entry

@@ -306,6 +306,7 @@ async function headOf(lib, file, prefix) {
         state: kLoadStates[state],
         failure: textOf(lib, lib._quorlc_load_failure, script),
         role: roleOf(lib, script),
+        idText: lib.UTF8ToString(lib._quorlc_id_text(script)),
       },
     };
   } finally {

@@ -115,6 +115,13 @@ describe('a folder opened with "Open folder…"', () => {
     await page.fill('#filter', role.toUpperCase());
     assert.deepEqual(await rowNames(page), ['air/transporter.qcs']);
     assert.equal(await textOf(page, '#filter-count'), `1 of ${numbers.length + 2} shown`);
+    // A prefix looks in the names or the roles alone.
+    await page.fill('#filter', 'Role:UNIT_10');
+    assert.deepEqual(await rowNames(page), []);
+    await page.fill('#filter', `name:${role}`);
+    assert.deepEqual(await rowNames(page), []);
+    await page.fill('#filter', `role:${role}`);
+    assert.deepEqual(await rowNames(page), ['air/transporter.qcs']);
     await page.fill('#filter', '');
     assert.equal((await rowNames(page)).length, numbers.length + 2);
   });
@@ -178,15 +185,25 @@ test('on a narrow window the script takes the screen, and Back returns to the sa
     await openFolder(page, 'mods');
     const row = '#files .row:has-text("units/unit_101.qcs")';
     await page.$eval(row, (found) => found.scrollIntoView({ block: 'center' }));
+    // Rows laid out as they come into view take their real heights, which
+    // moves the row; the pointer then follows it, as a modder's would.
+    await page.hover(row);
     const place = () => page.$eval(row, (found) => [window.scrollY, found.getBoundingClientRect().top]);
     const before = await place();
     await page.click(row);
     await waitForDetails(page, 'units/unit_101.qcs');
     assert.equal(await page.isVisible('#files'), false);
-    assert.equal(await page.$eval('#role', (picker) => {
-      const box = picker.getBoundingClientRect();
+    const inView = (selector) => page.$eval(selector, (found) => {
+      const box = found.getBoundingClientRect();
       return box.top >= 0 && box.bottom <= window.innerHeight;
-    }), true);
+    });
+    assert.equal(await inView('#role'), true);
+    // The way back stays in view, however far down the details go.
+    assert.equal(await inView('#back'), true);
+    const scrolled = await page.evaluate(() => window.scrollY);
+    await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+    assert.equal(await inView('#back'), true);
+    await page.evaluate((y) => window.scrollTo(0, y), scrolled);
     await page.click('#back');
     assert.equal(await page.isVisible('#files'), true);
     // The list's scroll is kept in whole pixels while rows sit at fractions
@@ -195,6 +212,39 @@ test('on a narrow window the script takes the screen, and Back returns to the sa
     assert.equal(after[0], before[0]);
     assert.ok(Math.abs(after[1] - before[1]) < 1, `the row was at ${before[1]} px and is now at ${after[1]} px`);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'files');
+  } finally {
+    await context.close();
+  }
+});
+
+// At 1280 × 800, a day's work: the list takes the whole width until a script
+// is chosen, each path on one line with its folders in a quieter colour, and
+// at least 20 rows in sight. The skip link waits for a script to skip to.
+test('a wide window gives the list its whole width and twenty rows', async () => {
+  const { context, page } = await openServed(browser, served.url, { viewport: { width: 1280, height: 800 } });
+  try {
+    await putFolder(page, modsFolder());
+    await openFolder(page, 'mods');
+    const width = (selector) => page.$eval(selector, (found) => found.getBoundingClientRect().width);
+    assert.ok(await width('#files-area') > 0.95 * await width('main'), 'the list leaves room unused');
+    const rows = await page.$$eval('#files .row', (list) => {
+      const view = document.getElementById('files').getBoundingClientRect();
+      return list.map((row) => row.getBoundingClientRect()).filter((box) => box.top >= view.top && box.bottom <= view.bottom
+        && box.bottom <= window.innerHeight).length;
+    });
+    assert.ok(rows >= 20, `${rows} rows in sight`);
+    const colours = await page.$eval('#files .row:has-text("units/deep/er/still/unit_3000.qcs") .name', (name) => [
+      getComputedStyle(name.querySelector('.folders')).color, getComputedStyle(name.querySelector('.file')).color]);
+    assert.notEqual(colours[0], colours[1]);
+    assert.equal(await page.isVisible('#skip'), false);
+    assert.equal(await page.$eval('#skip', (link) => getComputedStyle(link).display), 'none');
+    await page.click('#files .row:has-text("units/unit_2.qcs")');
+    await waitForDetails(page, 'units/unit_2.qcs');
+    assert.ok(await width('#files-area') < 0.6 * await width('main'), 'the details have no room');
+    // Now the link leads to the script, and focus follows it.
+    await page.focus('#skip');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'details-name');
   } finally {
     await context.close();
   }
@@ -212,6 +262,10 @@ test('a picker that ends without a choice says so in one sentence', async () => 
     await page.waitForFunction(() => document.getElementById('notice').textContent !== '');
     assert.equal(await textOf(page, '#notice'), 'Nothing was opened: the picker was closed, or the browser was not'
       + ' allowed to open what was chosen (a folder opens only after you answer "Allow" when the browser asks).');
+    // The next folder opened clears it.
+    await putFolder(page, { 'other/tank.qcs': tank });
+    await openFolder(page, 'other');
+    assert.equal(await textOf(page, '#notice'), '');
   } finally {
     await context.close();
   }

@@ -215,12 +215,13 @@ test('a folder lists the scripts under it, counts the other files, and saves eac
     await page.waitForSelector('#files:not([aria-busy])', { state: 'attached' });
     const rows = await page.$$eval('#files .row', (list) => list.map((row) => [...row.children].map((cell) => cell.textContent)));
     assert.deepEqual(rows, [
-      ['tank.qcs', roleOf('tank.qcs'), 'in place'],
+      // The two copies of tank.qcs, one cut short, share its identity.
+      ['tank.qcs', roleOf('tank.qcs'), 'in place', 'with 1 other'],
       // Its header gives its role; it cannot be saved, and the row says why.
-      ['units/cut.qcs', roleOf('tank.qcs'), 'no: body not found'],
-      ['units/deep/transporter.bak', roleOf('ai_transporter.qcs'), 'in place'],
-      ['units/harvester.qcs', roleOf('harvester.qcs'), 'in place'],
-      ['units/notes.qcs', '', 'no: not a script'],
+      ['units/cut.qcs', roleOf('tank.qcs'), 'no: body not found', 'with 1 other'],
+      ['units/deep/transporter.bak', roleOf('ai_transporter.qcs'), 'in place', ''],
+      ['units/harvester.qcs', roleOf('harvester.qcs'), 'in place', ''],
+      ['units/notes.qcs', '', 'no: not a script', ''],
     ]);
     assert.equal(await textOf(page, '#other-files'), '3 other files not shown: they are not compiled scripts.');
     assert.equal(await textOf(page, '#files-caption'), 'The folder mods holds 4 scripts, 1 of them damaged; 4 files are not scripts.');

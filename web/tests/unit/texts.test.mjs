@@ -40,8 +40,17 @@ test('the other files and the filter\'s count', () => {
   assert.equal(filterCountText('tank', 3, 10000), '3 of 10,000 shown');
 });
 
-test('the filter matches the path or the role', () => {
+test('the filter matches the path or the role, or the one its prefix names', () => {
   const cases = [
+    { filter: 'harvester', path: 'harvester/a.qcs', role: 'tank', shown: true },
+    { filter: 'role:harvester', path: 'harvester/a.qcs', role: 'tank', shown: false },
+    { filter: 'role:harvester', path: 'a.qcs', role: 'ai harvester', shown: true },
+    { filter: 'role: harvester', path: 'a.qcs', role: 'harvester', shown: true },
+    { filter: 'name:harvester', path: 'a.qcs', role: 'harvester', shown: false },
+    { filter: 'name:harvester', path: 'Harvester/a.qcs', role: 'tank', shown: true },
+    { filter: 'name:', path: 'a.qcs', role: 'tank', shown: true },
+    // Only a prefix at the start is one.
+    { filter: 'x role:tank', path: 'a.qcs', role: 'tank', shown: false },
     { filter: '', path: 'a.qcs', role: 'tank', shown: true },
     { filter: 'mod1', path: 'Mod1/a.qcs', role: 'tank', shown: true },
     { filter: 'tank', path: 'a.qcs', role: 'advanced tank', shown: true },

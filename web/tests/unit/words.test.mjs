@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  announcement, currentOption, kChooseAgain, plainSentence, roleText, roleWords, saveText, saveWayText, unsaveableText, warningLine,
+  announcement, currentOption, identityCounts, sharedText, kChooseAgain, plainSentence, roleText, roleWords, saveText, saveWayText, unsaveableText, warningLine,
 } from '../../page/words.js';
 
 const loaded = { state: 'loaded', loaded: true, role: 'tank', failure: '' };
@@ -65,4 +65,13 @@ test('role words and the option of the role a script has', () => {
   assert.equal(currentOption(roles, entry({})), '--settankid');
   assert.equal(currentOption(roles, entry({ info: { ...loaded, role: 'scout' } })), '');
   assert.equal(currentOption(roles, entry({ info: null })), '');
+});
+
+test('which scripts share an identity', () => {
+  const withId = (idText, state = 'loaded') => ({ info: null, head: { state, loaded: state === 'loaded', role: 'tank', idText } });
+  const entries = [withId('A'), withId('A'), withId('A'), withId('B'), withId('', 'not loaded'), withId('A', 'not loaded')];
+  const counts = identityCounts(entries);
+  assert.deepEqual([...counts], [['A', 3], ['B', 1]]);
+  assert.deepEqual(entries.map((entry) => sharedText(entry, counts)), ['with 2 others', 'with 2 others', 'with 2 others', '', '', '']);
+  assert.equal(sharedText(withId('A'), new Map([['A', 2]])), 'with 1 other');
 });
