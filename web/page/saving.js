@@ -16,16 +16,19 @@ import { loader } from './workers.js';
  * Saves the entry with the role of `option`; the status line under Save
  * tells how it went. A save `alone` downloads its copy and is what Undo
  * puts back next; one of a step on several keeps its copy for the zip, and
- * the step is undone whole. A copy saved from a folder is kept for the zip
- * either way.
+ * the step is undone whole. A copy saved alone from a folder is kept for the
+ * zip too.
  * @param {Entry} entry @param {string} option @param {boolean} [alone]
  * @returns {Promise<Saved | null>} the file's old bytes and the digest of those saved, or null when it was not
  */
 export async function saveWithRole(entry, option, alone = true) {
   updateEntry(entry, { saving: true }, 'save');
   try {
-    const saved = inPlace(entry) ? await saveInPlace(entry, option, alone) : await saveAsCopy(entry, option, alone);
-    if (saved && alone) pushUndo([saved]);
+    const overFile = inPlace(entry);
+    const saved = overFile ? await saveInPlace(entry, option, alone) : await saveAsCopy(entry, option, alone);
+    // A download alone is out of the page's hands once made; what the page
+    // holds, the file or the copy for the zip, it can put back.
+    if (saved && alone && (overFile || current.copies.has(entry.path))) pushUndo([saved]);
     return saved;
   } finally {
     updateEntry(entry, { saving: false }, 'save');
@@ -136,7 +139,7 @@ async function saveInPlace(entry, option, alone) {
 /**
  * A copy with the new role, from the file as it is now where the page can
  * read it anew: downloaded when saved alone, and kept for the zip when it
- * comes from a folder.
+ * comes from a folder or from a step on several.
  * @param {Entry} entry @param {string} option @param {boolean} alone
  * @returns {Promise<Saved | null>}
  */
@@ -159,7 +162,7 @@ async function saveAsCopy(entry, option, alone) {
   if (!bytes || bytes === 'changed') return null;
   const copy = /** @type {Uint8Array<ArrayBuffer>} */ (bytes);
   if (alone) download(copy, name, 'application/octet-stream');
-  if (current.folder.total > 0) keepCopy(entry.path, copy);
+  if (!alone || current.folder.total > 0) keepCopy(entry.path, copy);
   // From now on the page shows what it saved, not the original.
   updateEntry(entry, { handle: null, again: null }, 'quiet');
   await refresh(entry, new File([copy], name, { lastModified: Date.now() }));

@@ -2,23 +2,41 @@
 // The copies saved from a folder in a browser that cannot write in place,
 // as one .zip at their paths inside the folder: unpacked over the folder, it
 // puts each script back where it was. The format is fflate's.
-import { zipSync } from 'fflate';
+import { Zip, ZipPassThrough } from 'fflate';
 
 /** @typedef {{ path: string, bytes: Uint8Array }} Copy */
 
 /**
  * The zip holding each copy at its path (`sub/unit.qcs`), stamped with the
  * time `when`. The scripts' bodies are compressed already, so the members
- * are stored as they are: quick, and hardly larger.
+ * are stored as they are: quick, hardly larger, and the page carries no
+ * compressor for them.
  * @param {readonly Copy[]} copies
  * @param {Date} when
  * @returns {Uint8Array}
  */
 export function zipOf(copies, when) {
-  /** @type {Record<string, [Uint8Array, { level: 0, mtime: Date }]>} */
-  const members = Object.create(null);
-  for (const { path, bytes } of copies) members[memberPath(path)] = [bytes, { level: 0, mtime: when }];
-  return zipSync(members);
+  /** @type {Uint8Array[]} */
+  const chunks = [];
+  // Stored members are written at once, so the zip is whole when end() returns.
+  const zip = new Zip((error, chunk) => {
+    if (error) throw error;
+    chunks.push(chunk);
+  });
+  for (const { path, bytes } of copies) {
+    const member = new ZipPassThrough(memberPath(path));
+    member.mtime = when;
+    zip.add(member);
+    member.push(bytes, true);
+  }
+  zip.end();
+  const whole = new Uint8Array(chunks.reduce((size, chunk) => size + chunk.length, 0));
+  let at = 0;
+  for (const chunk of chunks) {
+    whole.set(chunk, at);
+    at += chunk.length;
+  }
+  return whole;
 }
 
 /**
