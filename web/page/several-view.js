@@ -113,7 +113,11 @@ async function giveRole() {
  */
 function placeOf(entries) {
   /** @param {string} key */
-  const entryOf = (key) => /** @type {Entry} */ (entries.get(key));
+  const entryOf = (key) => {
+    const entry = entries.get(key);
+    if (!entry) throw new Error('it is no longer in the folder');
+    return entry;
+  };
   return {
     read: async (key) => {
       const entry = entryOf(key);
@@ -140,17 +144,20 @@ async function undo() {
   const entries = new Map(current.entries.map((entry) => [entry.path, entry]));
   try {
     const result = await undoSaves(step, placeOf(entries));
-    showLines(status, undoLines(result));
     // The page shows each file as it is now: the original again, or what
-    // changed it in between.
+    // changed it in between; then says how the undo went.
     for (const saved of step) {
-      const entry = /** @type {Entry} */ (entries.get(saved.key));
-      if (entry.handle && inPlace(entry)) await refresh(entry, await entry.handle.getFile()).catch(() => {});
+      const entry = entries.get(saved.key);
+      if (!entry) continue;
+      const { handle } = entry;
+      // One gone since is said in the lines below.
+      if (handle && inPlace(entry)) await handle.getFile().then((file) => refresh(entry, file), () => {});
       else if (result.undone.includes(saved.key)) {
         keepCopy(saved.key, null);
         await refresh(entry, new File([/** @type {Uint8Array<ArrayBuffer>} */ (saved.before)], entry.name));
       }
     }
+    showLines(status, undoLines(result));
   } finally {
     button.disabled = false;
   }

@@ -6,7 +6,7 @@
 // (bench/web_roles.mjs).
 import assert from 'node:assert/strict';
 import { after, beforeEach, describe, test } from 'node:test';
-import { openServed, privateFile, putPrivateFile, textOf, toolSave } from './support/inspector.mjs';
+import { openServed, privateFile, putPrivateFile, textOf, toolSave, waitForDetails } from './support/inspector.mjs';
 import { modsTree, openPrivateFolder, putTree, rowOf as row, sharedBrowser } from './support/trees.mjs';
 
 const shared = sharedBrowser({ serve: true });
@@ -98,5 +98,19 @@ describe('several rows at once', () => {
       'units/deep/harvester.qcs was not undone: it changed after the page saved it, so it was left as it is.']);
     assert.ok((await privateFile(page, 'mods/units/deep/harvester.qcs')).equals(changed));
     assert.ok((await privateFile(page, 'mods/units/deep/advanced_tank.qcs')).equals(tree['units/deep/advanced_tank.qcs']));
+  });
+
+  test('one script saved alone is undone the same way', async () => {
+    await page.click(row('units/tank.qcs'));
+    await waitForDetails(page, 'units/tank.qcs');
+    await page.selectOption('#role', '--setscoutid');
+    await page.click('#save');
+    await page.waitForFunction(() => /^Saved /.test(document.getElementById('save-status').textContent));
+    const tank = modsTree()['units/tank.qcs'];
+    assert.ok((await privateFile(page, 'mods/units/tank.qcs')).equals(toolSave(tank, 'tank.qcs', '--setscoutid')));
+    assert.deepEqual(await undo(page), ['Undone: 1 script has its old bytes again.']);
+    assert.ok((await privateFile(page, 'mods/units/tank.qcs')).equals(tank));
+    await waitForDetails(page, 'units/tank.qcs');
+    assert.notEqual(await page.$eval('#role', (picker) => picker.value), '--setscoutid');
   });
 });
