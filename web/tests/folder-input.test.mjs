@@ -56,3 +56,58 @@ describe('a folder through the folder chooser', () => {
     assert.deepEqual(errors, []);
   });
 });
+
+// No automation drops a real folder: the browser's entries for one are made
+// in the page from the tree's files, as webkitGetAsEntry() hands them over.
+describe('a folder dropped on the page, walked through its entries', () => {
+  test('lists its scripts at their paths inside it, and saves a copy under the script\'s own name', async () => {
+    const { context, page, errors } = await openInspector(shared.browser, undefined, { initScript: withoutFileAccess });
+    try {
+      const tree = Object.entries(modsTree()).map(([path, bytes]) => [path, [...bytes]]);
+      const transfer = await page.evaluateHandle((list) => {
+        const folder = (name, children) => ({
+          isFile: false, isDirectory: true, name,
+          createReader: () => {
+            let given = false;
+            return { readEntries: (ok) => { ok(given ? [] : children); given = true; } };
+          },
+        });
+        const file = (name, bytes) => ({
+          isFile: true, isDirectory: false, name, file: (ok) => ok(new File([new Uint8Array(bytes)], name)),
+        });
+        const root = { children: new Map() };
+        for (const [path, bytes] of list) {
+          const parts = path.split('/');
+          let at = root;
+          for (const part of parts.slice(0, -1)) {
+            if (!at.children.has(part)) at.children.set(part, { children: new Map() });
+            at = at.children.get(part);
+          }
+          at.children.set(parts.at(-1), { bytes });
+        }
+        const entryOf = (name, node) => (node.bytes ? file(name, node.bytes)
+          : folder(name, [...node.children].map(([child, value]) => entryOf(child, value))));
+        const mods = entryOf('mods', root);
+        DataTransferItem.prototype.webkitGetAsEntry = () => mods;
+        const data = new DataTransfer();
+        data.items.add(new File([], 'mods'));
+        return data;
+      }, tree);
+      await page.dispatchEvent('body', 'drop', { dataTransfer: transfer });
+      await waitForList(page);
+      assert.deepEqual(await rowNames(page), ['air/transporter.qcs', 'units/broken.qcs', 'units/deep/advanced_tank.qcs',
+        'units/deep/harvester.qcs', 'units/tank.qcs']);
+      assert.match(await textOf(page, '#files-caption'), /^The folder mods holds /);
+      assert.equal(await page.isVisible('#reread'), true);
+      await page.click(rowOf('units/tank.qcs'));
+      await waitForDetails(page, 'units/tank.qcs');
+      await page.selectOption('#role', '--setharvesterid');
+      const saved = await nextDownload(page, () => page.click('#save'));
+      assert.equal(saved.name, 'tank.qcs');
+      assert.ok(saved.bytes.equals(toolSave(modsTree()['units/tank.qcs'], 'tank.qcs', '--setharvesterid')));
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
