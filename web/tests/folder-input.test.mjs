@@ -5,10 +5,8 @@
 // copies; a saved copy keeps the script's own name.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import {
-  join, nextDownload, openInspector, textOf, toolSave, waitForDetails, withoutFileAccess,
-} from './support/inspector.mjs';
-import { modsTree, rowOf, sharedBrowser, waitForList } from './support/trees.mjs';
+import { join, openInspector, textOf, toolSave, withoutFileAccess } from './support/inspector.mjs';
+import { modsTree, saveCopy, sharedBrowser, waitForList } from './support/trees.mjs';
 
 const shared = sharedBrowser({ disk: true });
 
@@ -47,10 +45,7 @@ describe('a folder through the folder chooser', () => {
   });
 
   test('a script opens from its row, and its save is a download under its own name with the tool\'s bytes', async () => {
-    await page.click(rowOf('units/deep/harvester.qcs'));
-    await waitForDetails(page, 'units/deep/harvester.qcs');
-    await page.selectOption('#role', '--setscoutid');
-    const saved = await nextDownload(page, () => page.click('#save'));
+    const saved = await saveCopy(page, 'units/deep/harvester.qcs', '--setscoutid');
     assert.equal(saved.name, 'harvester.qcs');
     assert.ok(saved.bytes.equals(toolSave(modsTree()['units/deep/harvester.qcs'], 'harvester.qcs', '--setscoutid')));
     assert.deepEqual(errors, []);
@@ -99,10 +94,7 @@ describe('a folder dropped on the page, walked through its entries', () => {
         'units/deep/harvester.qcs', 'units/tank.qcs']);
       assert.match(await textOf(page, '#files-caption'), /^The folder mods holds /);
       assert.equal(await page.isVisible('#reread'), true);
-      await page.click(rowOf('units/tank.qcs'));
-      await waitForDetails(page, 'units/tank.qcs');
-      await page.selectOption('#role', '--setharvesterid');
-      const saved = await nextDownload(page, () => page.click('#save'));
+      const saved = await saveCopy(page, 'units/tank.qcs', '--setharvesterid');
       assert.equal(saved.name, 'tank.qcs');
       assert.ok(saved.bytes.equals(toolSave(modsTree()['units/tank.qcs'], 'tank.qcs', '--setharvesterid')));
       assert.deepEqual(errors, []);

@@ -7,9 +7,9 @@ import { execFileSync } from 'node:child_process';
 import { rmSync } from 'node:fs';
 import { test } from 'node:test';
 import {
-  join, nextDownload, openInspector, readFileSync, textOf, toolSave, waitForDetails, withoutFileAccess, writeFileSync,
+  join, nextDownload, openInspector, readFileSync, textOf, toolSave, withoutFileAccess, writeFileSync,
 } from './support/inspector.mjs';
-import { copyTree, modsTree, rowOf, sharedBrowser, waitForList } from './support/trees.mjs';
+import { copyTree, modsTree, rowOf, saveCopy, sharedBrowser, waitForList } from './support/trees.mjs';
 
 const shared = sharedBrowser({ disk: true });
 
@@ -39,16 +39,10 @@ test('two re-roled scripts in different subfolders, unpacked over a copy of the 
     await page.setInputFiles('#folder', join(folder, 'mods'));
     await waitForList(page);
     const [first, second] = kSaves;
-    await page.click(rowOf(first[0]));
-    await waitForDetails(page, first[0]);
-    await page.selectOption('#role', first[1]);
-    await nextDownload(page, () => page.click('#save'));
+    await saveCopy(page, ...first);
     // One copy is a download of its own; the zip is for more than one.
     assert.equal(await page.isVisible('#download-zip'), false);
-    await page.click(rowOf(second[0]));
-    await waitForDetails(page, second[0]);
-    await page.selectOption('#role', second[1]);
-    await nextDownload(page, () => page.click('#save'));
+    await saveCopy(page, ...second);
     assert.equal(await textOf(page, '#download-zip'), 'Download the 2 saved copies as mods.zip');
     const zip = await nextDownload(page, () => page.click('#download-zip'));
     assert.equal(zip.name, 'mods.zip');

@@ -3,7 +3,9 @@
 import { cpSync, mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { after, before } from 'node:test';
-import { launchBrowser, readFileSync, samplesDir, servePage, temporaryFolder } from './inspector.mjs';
+import {
+  launchBrowser, nextDownload, readFileSync, samplesDir, servePage, temporaryFolder, waitForDetails,
+} from './inspector.mjs';
 
 export const sample = (name) => readFileSync(join(samplesDir, name));
 
@@ -78,3 +80,12 @@ export async function openPrivateFolder(page, name) {
 
 // The row of the script at `path`.
 export const rowOf = (path) => `#files .row:has-text("${path}")`;
+
+// Opens the script at `path` from its row and saves it with the role of
+// `option` where Save makes a download: the download's name and bytes.
+export async function saveCopy(page, path, option) {
+  await page.click(rowOf(path));
+  await waitForDetails(page, path);
+  await page.selectOption('#role', option);
+  return nextDownload(page, () => page.click('#save'));
+}
