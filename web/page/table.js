@@ -130,12 +130,18 @@ function isChosen(entry) {
 }
 
 function showChosen() {
-  for (const entry of current.order) rowOf(entry).setAttribute('aria-selected', String(isChosen(entry)));
+  for (const entry of current.order) {
+    const row = rows.get(entry);
+    if (row) row.setAttribute('aria-selected', String(isChosen(entry)));
+  }
 }
 
 /** @param {Entry[]} gone */
 function removeRows(gone) {
-  for (const entry of gone) rowOf(entry).remove();
+  for (const entry of gone) {
+    const row = rows.get(entry);
+    if (row) row.remove();
+  }
   countIdentities();
   renderTable();
 }
