@@ -2,16 +2,17 @@
 // The list of scripts: one row per script, with its path, role, and how Save
 // keeps it or why it cannot. The list is one tab stop (a listbox): the arrow
 // keys move through it, Enter or Space opens the script; Shift and Ctrl
-// choose several rows (see selection.js), for a step on all of them. The browser lays
-// out only the rows in sight (content-visibility), so a folder of thousands
-// costs what a screen of them does.
+// choose several rows (see selection.js), for a step on all of them. Only
+// the rows in sight, and a margin either side, are in the document, and the
+// padding of their box stands for the others; so a folder of thousands
+// costs what a few screens of it do.
 import { captionText, filterCountText, otherFilesText } from './captions.js';
 import { $ } from './dom.js';
 import { matches } from './filter.js';
 import { inPlace } from './files.js';
 import { chooseAll, click as clickChoice, moveTo as moveChoice } from './selection.js';
 import {
-  current, listen, select, setActive, setChosen, setFilter, shownEntries, sortBy,
+  current, listen, select, setActive, setChosen, setFilter, sortBy,
 } from './state.js';
 import { identityCounts, roleText, saveText, sharedText, unsaveableText } from './words.js';
 
@@ -26,6 +27,8 @@ const rows = new WeakMap();
 const rowEntries = new WeakMap();
 
 const list = () => $('files');
+// The rows in the document, inside the list; its padding stands for the others.
+const rowsBox = () => $('rows');
 
 /** @param {Entry} entry */
 const rowOf = (entry) => /** @type {HTMLElement} */ (rows.get(entry));
@@ -37,6 +40,20 @@ let identities = new Map();
 
 /** @param {Element | null} row */
 const entryOf = (row) => (row ? rowEntries.get(row) || null : null);
+
+// The entries the filter lets through, in order; the place of each in it;
+// the rows' heights as last laid out, and the height of one not yet laid out.
+/** @type {Entry[]} */
+let shown = [];
+/** @type {Map<Entry, number>} */
+let places = new Map();
+/** @type {WeakMap<Entry, number>} */
+const heights = new WeakMap();
+let usualHeight = 26;
+// The first and the end of the rows in the document.
+let drawn = { first: 0, end: 0 };
+// Rows drawn beyond those in sight, either side.
+const kMarginRows = 40;
 
 // The parts around the rows: shown for a folder or for several files.
 function renderTable() {
@@ -53,24 +70,103 @@ function renderTable() {
 
 function clearTable() {
   showSort(current.sortBy);
-  list().replaceChildren();
-  list().removeAttribute('aria-activedescendant');
+  shown = [];
+  places = new Map();
+  list().scrollTop = 0;
+  drawRows();
   renderTable();
 }
 
+// The entries shown, after a change of the entries, the order or the filter.
+function showEntries() {
+  shown = current.order.filter((entry) => matches(entry, current.filterText));
+  places = new Map(shown.map((entry, index) => [entry, index]));
+  $('filter-count').textContent = filterCountText(current.filterText, shown.length, current.order.length);
+  drawRows();
+}
+
+/** @param {Entry} entry */
+const heightOf = (entry) => heights.get(entry) || usualHeight;
+
+/** The top of the row at `index`, from the top of the list's content. @param {number} index */
+function offsetOf(index) {
+  let top = 0;
+  for (let i = 0; i < index; ++i) top += heightOf(shown[i]);
+  return top;
+}
+
 /**
- * Rows for new entries, each put in its place in the order.
- * @param {Entry[]} added
+ * The padding of the rows' box stands for the rows before and after those
+ * in the document, so that the list's scroll height is theirs all.
+ * @param {number} first @param {number} end
  */
-function addRows(added) {
-  const order = current.order;
-  for (const entry of added) {
-    makeRow(entry);
-    const at = order[order.length - 1] === entry ? order.length - 1 : order.indexOf(entry);
-    const next = order.slice(at + 1).find((later) => rows.has(later));
-    list().insertBefore(rowOf(entry), next ? rowOf(next) : null);
+function standFor(first, end) {
+  let after = 0;
+  for (let i = end; i < shown.length; ++i) after += heightOf(shown[i]);
+  rowsBox().style.paddingTop = `${offsetOf(first)}px`;
+  rowsBox().style.paddingBottom = `${after}px`;
+}
+
+// Puts the rows in sight, and a margin either side, in the document.
+function drawRows() {
+  const box = list();
+  const top = box.scrollTop;
+  const bottom = top + Math.max(box.clientHeight, usualHeight);
+  let first = 0;
+  let offset = 0;
+  while (first < shown.length && offset + heightOf(shown[first]) <= top) offset += heightOf(shown[first++]);
+  let end = first;
+  let reach = offset;
+  while (end < shown.length && reach < bottom) reach += heightOf(shown[end++]);
+  first = Math.max(0, first - kMarginRows);
+  end = Math.min(shown.length, end + kMarginRows);
+  drawn = { first, end };
+  const parts = [];
+  for (let i = first; i < end; ++i) {
+    const entry = shown[i];
+    if (!rows.has(entry)) makeRow(entry);
+    const row = rowOf(entry);
+    row.setAttribute('aria-posinset', String(i + 1));
+    row.setAttribute('aria-setsize', String(shown.length));
+    parts.push(row);
   }
-  renderTable();
+  rowsBox().replaceChildren(...parts);
+  standFor(first, end);
+  measure(parts);
+  showActive({ previous: null });
+}
+
+/**
+ * Keeps the heights the rows took, for the padding that stands for the
+ * others.
+ * @param {HTMLElement[]} drawnRows
+ */
+function measure(drawnRows) {
+  let changed = false;
+  for (const row of drawnRows) {
+    const entry = entryOf(row);
+    const height = row.offsetHeight;
+    if (!entry || height === 0) continue;
+    if (heights.get(entry) !== height) changed = true;
+    heights.set(entry, height);
+  }
+  if (drawnRows.length > 0 && drawnRows[0].offsetHeight > 0) usualHeight = drawnRows[0].offsetHeight;
+  if (changed) standFor(drawn.first, drawn.end);
+}
+
+/**
+ * Scrolls the list so that the entry's row is in sight, and draws it.
+ * @param {Entry} entry
+ */
+function scrollToEntry(entry) {
+  const index = places.get(entry);
+  if (index === undefined) return;
+  const box = list();
+  const top = offsetOf(index);
+  const bottom = top + heightOf(entry);
+  if (top < box.scrollTop) box.scrollTop = top;
+  else if (bottom > box.scrollTop + box.clientHeight) box.scrollTop = bottom - box.clientHeight;
+  drawRows();
 }
 
 // Each row's cells, with the label a phone shows before each but the name.
@@ -99,7 +195,7 @@ function makeRow(entry) {
   row.addEventListener('click', (event) => {
     moveTo(entry, false);
     const keys = { shift: event.shiftKey, ctrl: event.ctrlKey || event.metaKey };
-    setChosen(clickChoice(current.chosen, shownEntries(), entry, keys));
+    setChosen(clickChoice(current.chosen, shown, entry, keys));
     if (!keys.shift && !keys.ctrl) open(entry);
   });
   rows.set(entry, row);
@@ -118,7 +214,6 @@ function fillRow(entry) {
   row.dataset.state = entry.state;
   row.setAttribute('aria-selected', String(isChosen(entry)));
   row.classList.toggle('partial', unsaveableText(entry) !== '');
-  row.hidden = !matches(entry, current.filterText);
 }
 
 /**
@@ -136,12 +231,9 @@ function showChosen() {
   }
 }
 
-/** @param {Entry[]} gone */
-function removeRows(gone) {
-  for (const entry of gone) {
-    const row = rows.get(entry);
-    if (row) row.remove();
-  }
+// Entries taken off the list: the rows are drawn again without them.
+function removeRows() {
+  showEntries();
   countIdentities();
   renderTable();
 }
@@ -212,7 +304,16 @@ function backToList() {
   document.body.classList.remove('details-open');
   if (listPlace) {
     window.scrollTo(0, listPlace.window);
-    if (rowOf(listPlace.entry).isConnected) list().scrollTop += offsetInList(listPlace.entry) - listPlace.top;
+    // The list was out of the layout, which forgets its scroll: the row goes
+    // back to where it was in the list's view.
+    const index = places.get(listPlace.entry);
+    if (index !== undefined) {
+      list().scrollTop = offsetOf(index) - listPlace.top;
+      drawRows();
+      // Rows drawn anew may have other heights than those estimated.
+      list().scrollTop += offsetInList(listPlace.entry) - listPlace.top;
+      drawRows();
+    }
     listPlace = null;
   }
   list().focus({ preventScroll: true });
@@ -220,85 +321,74 @@ function backToList() {
 
 // ---- the keys of the list ---------------------------------------------------------------
 
-/** @param {Element | null} from @param {number} step */
-function visibleRow(from, step) {
-  let row = /** @type {HTMLElement | null} */ (from);
-  while (row && row.hidden) row = /** @type {HTMLElement | null} */ (step > 0 ? row.nextElementSibling : row.previousElementSibling);
-  return row;
-}
-
 /**
  * The row the keys are on, shown and named for assistive technology.
  * @param {Entry | null} entry @param {boolean} [scroll]
  */
 function moveTo(entry, scroll = true) {
   setActive(entry);
-  if (entry && scroll) rowOf(entry).scrollIntoView({ block: 'nearest' });
+  if (entry && scroll) scrollToEntry(entry);
 }
 
-/** @param {{ previous: Entry | null }} change */
+/**
+ * Marks the active row, and names it as the list's active descendant while
+ * it is in the document.
+ * @param {{ previous: Entry | null }} change
+ */
 function showActive({ previous }) {
   if (previous && rows.has(previous)) rowOf(previous).classList.remove('active');
   const entry = current.active;
-  if (!entry) {
+  const row = entry && rows.has(entry) ? rowOf(entry) : null;
+  if (!row || !row.isConnected) {
     list().removeAttribute('aria-activedescendant');
     return;
   }
-  rowOf(entry).classList.add('active');
-  list().setAttribute('aria-activedescendant', rowOf(entry).id);
+  row.classList.add('active');
+  list().setAttribute('aria-activedescendant', row.id);
 }
 
 function rowsPerPage() {
-  const row = current.active ? rowOf(current.active) : /** @type {HTMLElement | null} */ (list().firstElementChild);
-  return Math.max(1, Math.floor(list().clientHeight / Math.max(1, row ? row.offsetHeight : 1)) - 1);
+  return Math.max(1, Math.floor(list().clientHeight / usualHeight) - 1);
 }
 
 /** @param {KeyboardEvent} event */
 function onListKey(event) {
   const active = current.active;
-  const current_ = active && !rowOf(active).hidden ? rowOf(active) : null;
-  /** @type {HTMLElement | null} */
-  let next = null;
-  const first = list().firstElementChild;
-  const last = list().lastElementChild;
-  if (event.key === 'ArrowDown') next = current_ ? visibleRow(current_.nextElementSibling, 1) : visibleRow(first, 1);
-  else if (event.key === 'ArrowUp') next = current_ ? visibleRow(current_.previousElementSibling, -1) : visibleRow(last, -1);
-  else if (event.key === 'Home') next = visibleRow(first, 1);
-  else if (event.key === 'End') next = visibleRow(last, -1);
-  else if (event.key === 'PageDown' || event.key === 'PageUp') {
-    const step = event.key === 'PageDown' ? 1 : -1;
-    next = current_;
-    for (let moved = 0, row = current_; row && moved < rowsPerPage(); ++moved) {
-      row = visibleRow(step > 0 ? row.nextElementSibling : row.previousElementSibling, step);
-      if (row) next = row;
-    }
-  } else if ((event.key === 'Enter' || event.key === ' ') && active) {
+  const at = active ? places.get(active) : undefined;
+  const last = shown.length - 1;
+  /** @type {number | undefined} */
+  let next;
+  if (event.key === 'ArrowDown') next = at === undefined ? 0 : Math.min(last, at + 1);
+  else if (event.key === 'ArrowUp') next = at === undefined ? last : Math.max(0, at - 1);
+  else if (event.key === 'Home') next = 0;
+  else if (event.key === 'End') next = last;
+  else if (event.key === 'PageDown') next = at === undefined ? 0 : Math.min(last, at + rowsPerPage());
+  else if (event.key === 'PageUp') next = at === undefined ? 0 : Math.max(0, at - rowsPerPage());
+  else if ((event.key === 'Enter' || event.key === ' ') && active && at !== undefined) {
     event.preventDefault();
     // A row opened alone is the one chosen, unless it is one of several.
-    if (!current.chosen.chosen.has(active)) setChosen(clickChoice(current.chosen, shownEntries(), active));
+    if (!current.chosen.chosen.has(active)) setChosen(clickChoice(current.chosen, shown, active));
     open(active, true);
     return;
   } else if (event.key.toLowerCase() === 'a' && (event.ctrlKey || event.metaKey)) {
     event.preventDefault();
-    setChosen(chooseAll(current.chosen, shownEntries()));
+    setChosen(chooseAll(current.chosen, shown));
     return;
   } else {
     return;
   }
   event.preventDefault();
-  const to = next === current_ ? active : entryOf(next);
-  if (!to) return;
-  moveTo(to);
-  setChosen(moveChoice(current.chosen, shownEntries(), to, event.shiftKey));
+  if (next === undefined || next < 0) return;
+  moveTo(shown[next]);
+  setChosen(moveChoice(current.chosen, shown, shown[next], event.shiftKey));
 }
 
 // The list's row for the keys: the one chosen, else the first shown.
 function onListFocus() {
   const { active, selected } = current;
-  if (active && !rowOf(active).hidden) return;
-  const start = selected && rows.has(selected) && !rowOf(selected).hidden ? selected
-    : entryOf(visibleRow(list().firstElementChild, 1));
-  moveTo(start || null);
+  if (active && places.has(active)) return;
+  const start = selected && places.has(selected) ? selected : shown[0];
+  moveTo(start || null, false);
 }
 
 /** @param {import('./state.js').SortBy} by */
@@ -310,23 +400,24 @@ function showSort(by) {
 
 function showOrder() {
   showSort(current.sortBy);
-  list().append(...current.order.map(rowOf));
-  if (current.active) rowOf(current.active).scrollIntoView({ block: 'nearest' });
-}
-
-function showFilter() {
-  let shown = 0;
-  for (const entry of current.order) {
-    const row = rowOf(entry);
-    row.hidden = !matches(entry, current.filterText);
-    if (!row.hidden) shown += 1;
-  }
-  $('filter-count').textContent = filterCountText(current.filterText, shown, current.order.length);
+  showEntries();
+  if (current.active) scrollToEntry(current.active);
 }
 
 export function setUpTable() {
   list().addEventListener('keydown', onListKey);
   list().addEventListener('focus', onListFocus);
+  list().addEventListener('scroll', () => requestAnimationFrame(drawRows), { passive: true });
+  // A new width may wrap the rows anew; the padding that drawing sets
+  // changes only the content box, which is not watched.
+  let size = '';
+  new ResizeObserver(([change]) => {
+    const [box] = change.borderBoxSize;
+    const now = `${box.inlineSize}x${box.blockSize}`;
+    if (now === size) return;
+    size = now;
+    drawRows();
+  }).observe(list(), { box: 'border-box' });
   $('sort-name').addEventListener('click', () => sortBy('name'));
   $('sort-role').addEventListener('click', () => sortBy('role'));
   $('filter').addEventListener('input', (event) => setFilter(/** @type {HTMLInputElement} */ (event.target).value));
@@ -339,8 +430,9 @@ export function setUpTable() {
     renderTable();
     countIdentities();
   });
-  listen('entries', (added) => {
-    addRows(added);
+  listen('entries', () => {
+    showEntries();
+    renderTable();
     countIdentities();
   });
   listen('entry', ({ entry, aspect }) => {
@@ -358,5 +450,5 @@ export function setUpTable() {
   listen('chosen', showChosen);
   listen('gone', removeRows);
   listen('order', showOrder);
-  listen('filter', showFilter);
+  listen('filter', showEntries);
 }
