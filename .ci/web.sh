@@ -7,11 +7,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if ! command -v emcc >/dev/null || ! command -v chromium >/dev/null || [ ! -d /usr/share/nodejs/acorn ]; then
+if ! command -v emcc >/dev/null || ! command -v chromium >/dev/null || [ ! -d /usr/share/nodejs/acorn ] \
+  || ! command -v unzip >/dev/null; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends emscripten chromium node-acorn >/dev/null
+  apt-get install -y -qq --no-install-recommends emscripten chromium node-acorn unzip >/dev/null
 fi
+
+# The page's pinned packages (esbuild bundles it, tsc checks it) before the
+# build, whose own `npm ci` then has nothing to do.
+(cd web && npm ci --no-audit --no-fund)
+(cd web && npx --no-install tsc -p tsconfig.json && npx --no-install tsc -p tsconfig.worker.json)
+(cd web && node --test tests/unit/)
 
 cmake --preset web >/dev/null
 cmake --build --preset web
@@ -21,7 +28,7 @@ cmake --build --preset web --target inspector_page_64m
 
 # The tests compare with the tool and use the bench's fixture generators.
 cmake --build --preset default --target quorlc-script quorlc_make_fixtures quorlc_make_hostile
-(cd web && npm ci --no-audit --no-fund && node --test --test-concurrency=1 tests/)
+(cd web && node --test --test-concurrency=1 tests/)
 
 cmake --preset default >/dev/null
 cmake --build --preset default --target package >/dev/null

@@ -1,7 +1,10 @@
 // A mods folder in the page: the time from a click on "Open folder…" to the
 // first row of the table with its role, and to the last, for folders of
 // 300, 2,000 and 10,000 scripts, each page in turn on the same folder (a
-// baseline page first, to pair the figures in one run). The folder lies in
+// baseline page first, to pair the figures in one run); then, with the
+// folder open, the nodes in the document, the tab's resident memory, and
+// the time from a key in the filter, and from a click on a sort button, to
+// the next frame drawn. The folder lies in
 // the page's private file system, served from 127.0.0.1, and the folder
 // picker hands it over as a person's answer would.
 //
@@ -9,11 +12,10 @@
 //
 // SCRIPT is a script of a realistic size; the folder holds it under six
 // roles, saved by TOOL, in five mods up to five folders deep.
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { spawnSync } from 'node:child_process';
+import { resolve } from 'node:path';
 import { launchBrowser, openServed, servePage } from '../web/tests/support/inspector.mjs';
+import { makeFolder, variants } from './web_mods.mjs';
+import { browserResident } from './web_memory.mjs';
 
 const [toolArgument, script, ...pages] = process.argv.slice(2);
 const tool = toolArgument && resolve(toolArgument);
@@ -22,95 +24,95 @@ if (pages.length === 0) {
   process.exit(2);
 }
 const kSizes = [300, 2000, 10000];
-const kOptions = ['--settankid', '--setharvesterid', '--setscoutid', '--setaicarrierid', '--setaiharvesterid',
-  '--setbuilderid'];
 // A page that takes longer than this for one folder is stopped there.
 const kGiveUpSeconds = 300;
 
-// The script under each role, as the tool saves it.
-function variants() {
-  const folder = mkdtempSync(join(tmpdir(), 'quorlc-bench-'));
-  try {
-    return kOptions.map((option) => {
-      const path = join(folder, 'unit.qcs');
-      writeFileSync(path, readFileSync(script));
-      const result = spawnSync(tool, ['unit.qcs', option], { cwd: folder });
-      if (result.status !== 0) throw new Error(`${tool} unit.qcs ${option}: ${result.stderr}`);
-      return [...readFileSync(path)];
-    });
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
-  }
-}
-
-// Writes `count` scripts under mods/ in the page's private file system:
-// five mods, each with folders one to five deep.
-function makeFolder(page, count, scripts) {
-  return page.evaluate(async ({ count, scripts }) => {
-    const root = await navigator.storage.getDirectory();
-    const mods = await root.getDirectoryHandle('mods', { create: true });
-    const writes = [];
-    for (let i = 0; i < count; ++i) {
-      const depth = 1 + (i % 5);
-      const names = [`mod${i % 5}`, ...Array.from({ length: depth - 1 }, (_, level) => `part${(i >> level) % 3}`)];
-      writes.push((async () => {
-        let folder = mods;
-        for (const name of names) folder = await folder.getDirectoryHandle(name, { create: true });
-        const writable = await (await folder.getFileHandle(`unit_${i}.qcs`, { create: true })).createWritable();
-        await writable.write(new Uint8Array(scripts[i % scripts.length]));
-        await writable.close();
-      })());
-      if (writes.length === 64) await Promise.all(writes.splice(0));
-    }
-    await Promise.all(writes);
-  }, { count, scripts });
-}
-
 // Milliseconds from the click to the first row with a role and to the last,
 // watched every 50 ms; null for one not reached in time.
-async function openFolder(page, count) {
-  await page.evaluate(({ count, giveUp }) => {
+async function openFolder(page) {
+  await page.evaluate(({ giveUp }) => {
     window.showDirectoryPicker = async () => (await navigator.storage.getDirectory()).getDirectoryHandle('mods');
     window.benchTimes = new Promise((resolve) => {
       const times = { first: null, last: null };
       let start = 0;
       document.getElementById('open-folder').addEventListener('click', () => {
         start = performance.now();
+        // The last row is in once the caption counts what the folder holds:
+        // a page that draws only the rows in sight has no other sign of it.
         const watch = setInterval(() => {
           const roles = document.querySelectorAll('#files tbody td:nth-child(2), #files [role=option] .role');
-          let shown = 0;
-          for (const cell of roles) if (cell.textContent !== '') shown += 1;
+          const first = [...roles].some((cell) => cell.textContent !== '');
+          const done = document.getElementById('files-caption').textContent.includes(' holds ');
           const now = performance.now() - start;
-          if (shown > 0 && times.first === null) times.first = now;
-          if (shown === count || now > giveUp * 1000) {
-            if (shown === count) times.last = now;
+          if (first && times.first === null) times.first = now;
+          if (done || now > giveUp * 1000) {
+            if (done) times.last = now;
             clearInterval(watch);
             resolve(times);
           }
         }, 50);
       }, { capture: true });
     });
-  }, { count, giveUp: kGiveUpSeconds });
+  }, { giveUp: kGiveUpSeconds });
   await page.click('#open-folder');
   return page.evaluate(() => window.benchTimes);
 }
 
+// Seconds from `act` in the page to the frame after it, the longest of a
+// few tries.
+async function untilDrawn(page, act) {
+  return page.evaluate(async (source) => {
+    const times = [];
+    for (const step of JSON.parse(source)) {
+      const start = performance.now();
+      if (step.filter !== undefined) {
+        const filter = document.getElementById('filter');
+        filter.value = step.filter;
+        filter.dispatchEvent(new Event('input', { bubbles: true }));
+      } else {
+        document.getElementById(step.click).click();
+      }
+      await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+      times.push(performance.now() - start);
+    }
+    return Math.max(...times) / 1000;
+  }, JSON.stringify(act));
+}
+
+// What the page holds with the folder open, and how fast it filters and sorts.
+async function withFolderOpen(page, session) {
+  const nodes = await page.evaluate(() => {
+    let count = 0;
+    const walker = document.createTreeWalker(document, NodeFilter.SHOW_ALL);
+    while (walker.nextNode()) count += 1;
+    return count;
+  });
+  const { tab } = await browserResident(session);
+  const filter = await untilDrawn(page, [{ filter: 'h' }, { filter: 'ha' }, { filter: 'harvester' }, { filter: '' }]);
+  const sort = await untilDrawn(page, [{ click: 'sort-role' }, { click: 'sort-name' }]);
+  return { nodes, tab, filter, sort };
+}
+
 const seconds = (ms) => (ms === null ? `> ${kGiveUpSeconds}`.padStart(8) : (ms / 1000).toFixed(2).padStart(8));
 
-const scripts = variants();
+const scripts = variants(tool, script);
 const browser = await launchBrowser();
+const session = await browser.newBrowserCDPSession();
 try {
   console.log(`scripts of ${scripts[0].length} bytes; seconds from the click`);
-  console.log('page                          scripts  first row  last row');
+  console.log('page                          scripts  first row  last row    nodes  tab MiB  filter s  sort s');
   for (const count of kSizes) {
     for (const pagePath of pages) {
       const served = await servePage(pagePath);
       const { context, page } = await openServed(browser, served.url, { viewport: { width: 1280, height: 900 } });
       try {
         await makeFolder(page, count, scripts);
-        const { first, last } = await openFolder(page, count);
+        const { first, last } = await openFolder(page);
         const name = pagePath.length > 28 ? `…${pagePath.slice(-27)}` : pagePath;
-        console.log(`${name.padEnd(28)} ${String(count).padStart(8)} ${seconds(first)}   ${seconds(last)}`);
+        const { nodes, tab, filter, sort } = await withFolderOpen(page, session);
+        console.log(`${name.padEnd(28)} ${String(count).padStart(8)} ${seconds(first)}   ${seconds(last)}`
+          + ` ${String(nodes).padStart(8)} ${(tab / 1048576).toFixed(0).padStart(8)} ${filter.toFixed(3).padStart(9)}`
+          + ` ${sort.toFixed(3).padStart(7)}`);
       } finally {
         await context.close();
         served.close();

@@ -12,12 +12,13 @@
 //   node bench/web_listing_memory.mjs PAGE TOOL FIXTURE
 import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { readFileSync, createReadStream } from 'node:fs';
+import { createReadStream } from 'node:fs';
 import { basename, dirname, resolve } from 'node:path';
 import {
   addPrivateFileHelpers, browserOptions, chromium, privateFileDigest, servePage, temporaryFolder, waitForDetails,
   withoutFileAccess,
 } from '../web/tests/support/inspector.mjs';
+import { browserResident } from './web_memory.mjs';
 
 const [pageFile, toolArgument, fixture] = process.argv.slice(2);
 if (!fixture) {
@@ -25,24 +26,6 @@ if (!fixture) {
   process.exit(2);
 }
 const tool = resolve(toolArgument);
-
-// The resident memory of every process of the browser, in bytes, as its
-// own process list names them at this moment.
-async function browserResident(session) {
-  const { processInfo } = await session.send('SystemInfo.getProcessInfo');
-  const total = { tab: 0, all: 0 };
-  for (const { id, type } of processInfo) {
-    try {
-      const rss = readFileSync(`/proc/${id}/status`, 'utf8').match(/^VmRSS:\s+(\d+) kB$/m);
-      if (!rss) continue;
-      total.all += Number(rss[1]) * 1024;
-      if (type === 'renderer') total.tab += Number(rss[1]) * 1024;
-    } catch {
-      // Ended since the list was made.
-    }
-  }
-  return total;
-}
 
 // The tool's listing, hashed as it streams: it is far larger than is worth holding.
 function toolListingDigest() {

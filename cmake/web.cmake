@@ -52,6 +52,19 @@ string(JOIN "," web_exports ${web_exports})
 
 file(GLOB web_page_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/page/*)
 
+# The page is bundled by esbuild, pinned in web/package-lock.json. `npm ci`
+# runs only when the lock is newer than what web/node_modules holds, so a
+# build after CI's own `npm ci` (or a second build) needs no network.
+find_program(QUORLC_NPM npm REQUIRED)
+set(web_npm_stamp ${PROJECT_SOURCE_DIR}/web/node_modules/.package-lock.json)
+add_custom_command(OUTPUT ${web_npm_stamp}
+  COMMAND ${QUORLC_NPM} ci --no-audit --no-fund
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/web
+  DEPENDS ${PROJECT_SOURCE_DIR}/web/package-lock.json
+  COMMENT "Installing the page's pinned npm packages (npm ci in web/)"
+  VERBATIM)
+add_custom_target(web_npm DEPENDS ${web_npm_stamp})
+
 # The module, linked for a memory cap of `memory_bytes`, and the page around
 # it at `page`, both made by `target`.
 function(quorlc_inspector_page target page memory_bytes all)
@@ -72,10 +85,11 @@ function(quorlc_inspector_page target page memory_bytes all)
   add_custom_command(OUTPUT ${page}
     COMMAND ${QUORLC_NODE} ${PROJECT_SOURCE_DIR}/web/build-page.mjs
       ${PROJECT_SOURCE_DIR}/web/page ${module} ${memory_bytes} ${page}
-    DEPENDS ${PROJECT_SOURCE_DIR}/web/build-page.mjs ${web_page_sources} ${module}
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/build-page.mjs ${web_page_sources} ${module} ${web_npm_stamp}
     COMMENT "Writing ${page_name}.html"
     VERBATIM)
   add_custom_target(${target} ${all} DEPENDS ${page})
+  add_dependencies(${target} web_npm)
 endfunction()
 
 quorlc_inspector_page(inspector_page ${PROJECT_BINARY_DIR}/quorlc-inspector.html ${web_memory_bytes} ALL)

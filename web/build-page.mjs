@@ -1,13 +1,15 @@
 // Writes quorlc-inspector.html: the page's HTML with its styles, its script
-// (its parts, one job each, joined in the order below) and the worker (the
-// worker's own code after the WebAssembly module, whose wasm is already
-// inside it) all inline. The Content-Security-Policy allows
+// (main.js and the modules it imports, bundled by esbuild) and the worker
+// (worker.js bundled the same way, after the WebAssembly module, whose wasm
+// is already inside it) all inline. The Content-Security-Policy allows
 // exactly these inline parts, by their hashes, and no request of any kind.
+// esbuild comes from web/node_modules: `npm ci` in web/ first.
 //
 //   node build-page.mjs PAGE_FOLDER MODULE_JS MEMORY_LIMIT_BYTES OUTPUT_HTML
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { build } from 'esbuild';
 
 const [pageFolder, modulePath, memoryLimit, outputPath] = process.argv.slice(2);
 if (!outputPath) {
@@ -19,15 +21,21 @@ if (!outputPath) {
 const mebibytes = Number(memoryLimit) / 1048576;
 const limitText = mebibytes % 1024 === 0 ? `${mebibytes / 1024} GiB` : `${mebibytes} MiB`;
 
-// The page's script, one part per job, all in one scope; main.js, which
-// starts the page, comes last.
-const kScriptParts = ['library.js', 'files.js', 'table.js', 'details.js', 'saving.js', 'listing.js', 'main.js'];
+// One classic script of an entry module and all it imports, in strict mode
+// as modules are, for the browsers this page is for.
+async function bundle(entry) {
+  const result = await build({
+    entryPoints: [join(pageFolder, entry)], bundle: true, write: false, format: 'iife', target: 'es2022',
+    banner: { js: "'use strict';" }, legalComments: 'none', logLevel: 'warning',
+  });
+  return result.outputFiles[0].text;
+}
 
 const read = (path) => readFileSync(path, 'utf8');
 const template = read(join(pageFolder, 'inspector.html')).split('@MEMORY_LIMIT@').join(limitText);
 const style = read(join(pageFolder, 'inspector.css'));
-const script = ["'use strict';", ...kScriptParts.map((part) => read(join(pageFolder, part)))].join('\n');
-const worker = `${read(modulePath)}\n${read(join(pageFolder, 'worker.js'))}`;
+const script = await bundle('main.js');
+const worker = `${read(modulePath)}\n${await bundle('worker.js')}`;
 
 // Inline content cannot hold what would end its element early.
 for (const [name, text, forbidden] of [
@@ -48,6 +56,8 @@ const policy = [
   "default-src 'none'",
   `script-src ${hash(script)} 'wasm-unsafe-eval'`,
   `style-src ${hash(style)}`,
+  // The page's icon is inline, so that no browser asks for /favicon.ico.
+  'img-src data:',
   'worker-src blob:',
   "base-uri 'none'",
   "form-action 'none'",

@@ -1,69 +1,45 @@
-// ---- the details of one file -----------------------------------------------------
-// What the page shows of the file in view, the role picker, and the one
+// @ts-check
+// The details of the script in view, its role picker and Save, and the one
 // announcement a load makes.
+import { onTheBar, progressText } from './amounts.js';
+import { $ } from './dom.js';
+import { canWriteInPlace, inPlace } from './files.js';
+import { renderListing } from './listing.js';
+import { saveWithRole } from './saving.js';
+import { current, listen, takeReveal, updateEntry } from './state.js';
+import { announcement, currentOption, plainSentence, saveWayText, warningLine } from './words.js';
 
-// The sentence a modder reads first about a file that did not load whole.
-function plainSentence(entry) {
-  const info = entry.info;
-  if (entry.state === 'failed' && entry.reason === 'out of memory') {
-    return `This script's body is too big for the page: it needs more than the ${$('details').dataset.memoryLimit}`
-      + ' of memory the page allows, as a decompression bomb does. Only its header could be read.';
-  }
-  if (entry.state === 'failed' && entry.reason === kChooseAgain) return `${kChooseAgain}.`;
-  if (entry.state === 'failed') return 'The page could not read this file.';
-  if (!info || info.loaded) return '';
-  if (info.state === 'not loaded') return 'This is not a compiled QuorlC script.';
-  // The library finds no body stream after the header: the file may be cut
-  // short or its body damaged, and the page cannot tell which.
-  if (info.state === 'header only') return 'No body was found after the script\'s header: the file is damaged or cut short. Only its header could be read.';
-  return 'The script\'s body is damaged or of another version: only its header could be read.';
-}
+/** @typedef {import('./state.js').Entry} Entry */
 
-// The tool's warning line, word for word: for a file that is no script it
-// leads with the plain sentence, then gives the reason in brackets.
-function warningLine(name, info) {
-  if (!info || info.loaded || info.headerOnly) return '';
-  const reason = info.state === 'not loaded' ? `this is not a compiled QuorlC script (${info.failure})` : info.failure;
-  return `warning: ${name}: ${reason}`;
-}
+const memoryLimit = () => $('details').dataset.memoryLimit || '';
+const picker = () => $('role', HTMLSelectElement);
+const saveButton = () => $('save', HTMLButtonElement);
 
-// Read by a screen reader once a file is in view: its name, its role, and
-// the first sentence of what went wrong, if anything did. Amounts and stages
-// are on the screen only.
+/**
+ * Read by a screen reader once a file is in view. Amounts and stages are on
+ * the screen only.
+ * @param {Entry} entry
+ */
 function announceLoad(entry) {
-  const problem = plainSentence(entry);
-  const role = roleText(entry);
-  $('announcer').textContent = problem ? `${entry.path}: ${problem}` : `${entry.path}: role ${role}.`;
+  $('announcer').textContent = announcement(entry, memoryLimit());
 }
 
 function renderStatus() {
-  const entry = selected;
-  $('details-status').textContent = entry.progress && entry !== progressEntry() ? `${progressText(entry)} …` : '';
-}
-
-// How Save keeps the file, said before it is pressed, or why there is no
-// role to pick.
-function saveWayText(entry) {
-  const info = entry.state === 'done' ? entry.info : null;
-  if (info && !info.loaded) return 'No other role can be picked: the page saves a script only when it loaded whole.';
-  if (inPlace(entry)) return `Save writes over ${entry.path} where it is, then reads it back to check it.`;
-  if (canWriteInPlace) {
-    return 'Save downloads a new copy: the page cannot write back to this file.'
-      + ' To save over it where it is, open it with "Open files…" or drop it here.';
-  }
-  return 'Save downloads a new copy: this browser cannot write to your files.';
+  const entry = current.selected;
+  if (!entry) return;
+  $('details-status').textContent = entry.progress && entry !== onTheBar(current.progressing) ? `${progressText(entry)} …` : '';
 }
 
 function renderDetails() {
   const details = $('details');
-  details.hidden = !selected;
-  if (!selected) return;
-  const entry = selected;
+  const entry = current.selected;
+  details.hidden = !entry;
+  if (!entry) return;
   // The header of a file too big to load is shown once the load has failed.
   const info = entry.state === 'done' || entry.state === 'failed' ? entry.info : null;
   $('details-name').textContent = entry.path;
   renderStatus();
-  $('plain').textContent = plainSentence(entry);
+  $('plain').textContent = plainSentence(entry, memoryLimit());
   $('report').replaceChildren(...reportLines(info ? info.report : ''));
   $('warning').textContent = warningLine(entry.name, info);
   $('failure').textContent = entry.state === 'failed' ? `error: ${entry.name}: ${entry.reason}` : '';
@@ -71,9 +47,8 @@ function renderDetails() {
   $('role-name').textContent = info ? info.role || '(none)' : '';
   $('id').textContent = info ? info.idText || '(none)' : '';
   $('hexid').textContent = info ? info.idHex || '(none)' : '';
-  $('save-way').textContent = saveWayText(entry);
-  // A live region: written only when it changes, or it is read out again.
-  if ($('save-status').textContent !== entry.saveStatus) $('save-status').textContent = entry.saveStatus;
+  $('save-way').textContent = saveWayText(entry, inPlace(entry), canWriteInPlace);
+  renderSaveStatus(entry);
   details.dataset.state = entry.state === 'failed' ? 'failed' : entry.state === 'done' ? 'complete' : 'loading';
   // A file that is no script has no header to report and no role to pick.
   details.dataset.info = info && info.state !== 'not loaded' ? 'some' : 'none';
@@ -84,8 +59,19 @@ function renderDetails() {
   revealDetails();
 }
 
-// The report's lines, a rule (a line of one repeated mark) kept on one line
-// however narrow the screen; the text stays the tool's, byte for byte.
+/**
+ * A live region: written only when it changes, or it is read out again.
+ * @param {Entry} entry
+ */
+function renderSaveStatus(entry) {
+  if ($('save-status').textContent !== entry.saveStatus) $('save-status').textContent = entry.saveStatus;
+}
+
+/**
+ * The report's lines, a rule (a line of one repeated mark) kept on one line
+ * however narrow the screen; the text stays the tool's, byte for byte.
+ * @param {string} report
+ */
 function reportLines(report) {
   return report.split(/(?<=\n)/).filter(Boolean).map((line) => {
     const part = document.createElement('span');
@@ -95,19 +81,30 @@ function reportLines(report) {
   });
 }
 
-// ---- another role ---------------------------------------------------------------------
-
-// The option that gives the script the role it has now, or '' when none does.
-function currentOption(entry) {
-  const found = entry.info && roles.find(({ role }) => role === entry.info.role);
-  return found ? found.option : '';
+// Brings the role picker (or, for a file without one, the details' name)
+// into view once the details are there; by keyboard on a narrow window,
+// focus goes to the details.
+function revealDetails() {
+  if (!current.selected || $('details').dataset.state === 'loading') return;
+  const reveal = takeReveal();
+  if (!reveal) return;
+  const heading = $('details-name');
+  if (document.body.classList.contains('details-open')) heading.scrollIntoView({ block: 'start' });
+  if (picker().offsetParent) picker().scrollIntoView({ block: 'nearest' });
+  else heading.scrollIntoView({ block: 'nearest' });
+  if (reveal.focus) heading.focus();
 }
 
-// The picker names each role, marking the one the script has; the command
-// line's option for the one picked is beside it.
+// ---- another role ---------------------------------------------------------------------
+
+/**
+ * The picker names each role, marking the one the script has; the command
+ * line's option for the one picked is beside it.
+ * @param {Entry} entry
+ */
 function fillPicker(entry) {
-  const now = currentOption(entry);
-  $('role').replaceChildren(...roles.map(({ role, option }) => {
+  const now = currentOption(current.roles, entry);
+  picker().replaceChildren(...current.roles.map(({ role, option }) => {
     const item = document.createElement('option');
     item.value = option;
     item.textContent = option === now ? `${role} (now)` : role;
@@ -115,30 +112,74 @@ function fillPicker(entry) {
   }));
 }
 
+/** @param {Entry} entry */
 function loadedWhole(entry) {
   return Boolean(entry.info && entry.info.loaded && entry.state === 'done');
 }
 
 // The picker starts on the script's role, or on none; Save waits for another.
 function renderRoles() {
-  const entry = selected;
-  const picker = $('role');
+  const entry = current.selected;
+  if (!entry) return;
   fillPicker(entry);
-  const chosen = entry.chosen || currentOption(entry);
-  if (chosen) picker.value = chosen;
-  else picker.selectedIndex = -1;
-  picker.disabled = !loadedWhole(entry);
+  const chosen = entry.chosen || currentOption(current.roles, entry);
+  if (chosen) picker().value = chosen;
+  else picker().selectedIndex = -1;
+  picker().disabled = !loadedWhole(entry);
   renderSaveButton();
 }
 
 function renderSaveButton() {
-  const entry = selected;
-  const save = $('save');
-  const chosen = $('role').value;
-  save.disabled = !loadedWhole(entry) || !chosen || chosen === currentOption(entry);
+  const entry = current.selected;
+  if (!entry) return;
+  const chosen = picker().value;
+  saveButton().disabled = !loadedWhole(entry) || !chosen || chosen === currentOption(current.roles, entry);
   // Busy rather than disabled while saving, so that focus stays on it.
-  save.setAttribute('aria-disabled', String(Boolean(entry.saving)));
+  saveButton().setAttribute('aria-disabled', String(Boolean(entry.saving)));
   const option = document.createElement('code');
   option.textContent = chosen;
   $('role-option').replaceChildren(...(chosen ? ['On the command line: ', option] : []));
+}
+
+async function onSave() {
+  const entry = current.selected;
+  const option = picker().value;
+  if (!entry || entry.saving || !option || option === currentOption(current.roles, entry)) return;
+  // The browser may take focus from Save once it is disabled; it goes to the
+  // picker then, where the next role is chosen.
+  const focused = document.activeElement === saveButton();
+  // The load's announcement would tell the old role; the status below tells
+  // what follows. Emptying a live region is not read out.
+  $('announcer').textContent = '';
+  await saveWithRole(entry, option);
+  if (entry === current.selected && focused && saveButton().disabled) picker().focus();
+}
+
+export function setUpDetails() {
+  picker().addEventListener('change', () => {
+    const entry = current.selected;
+    if (entry) updateEntry(entry, { chosen: picker().value }, 'quiet');
+    renderSaveButton();
+  });
+  saveButton().addEventListener('click', onSave);
+  listen('choice', renderDetails);
+  listen('selected', ({ previous }) => {
+    renderDetails();
+    const entry = current.selected;
+    if (entry && entry !== previous && (entry.state === 'done' || entry.state === 'failed')) announceLoad(entry);
+  });
+  listen('entry', ({ entry, aspect }) => {
+    if (entry !== current.selected) return;
+    if (aspect === 'progress') renderStatus();
+    else if (aspect === 'save') {
+      renderSaveStatus(entry);
+      renderSaveButton();
+    } else {
+      renderDetails();
+      if (aspect === 'loaded') announceLoad(entry);
+    }
+  });
+  listen('ready', () => {
+    if (current.selected) renderRoles();
+  });
 }

@@ -1,61 +1,103 @@
-// ---- file access --------------------------------------------------------------
-// Where a file comes from decides how it is saved: a file opened through the
-// browser's file access (its pickers, or a drop that hands over the file
-// itself) is written over in its folder; one from the file button, or in a
-// browser without that access, is saved as a download.
+// @ts-check
+// The one door to the browser's file access. Where a file comes from decides
+// how it is saved: a file opened through the browser's file access (its
+// pickers, or a drop that hands over the file itself) is written over in its
+// folder; one from the file button, or in a browser without that access, is
+// saved as a download.
+import { childrenOf, foundInEntries, foundInInput } from './folder-walk.js';
+import { naturalOrder } from './order.js';
+
+/**
+ * A chosen file: the File read from it (null until read), the handle it can
+ * be written back through (null when it cannot), its path under the chosen
+ * folder, and, for a dropped folder's file, a way to read it anew from disk
+ * (a handle is one itself).
+ * @typedef {{ file: File | null, handle: FileSystemFileHandle | null, path: string,
+ *   again?: (() => Promise<File>) | null }} Source
+ */
+
+/**
+ * A folder opened: its name, and `find`, which lists its files, telling
+ * `found` how many there are so far; `lasting` when `find` reads the folder
+ * anew each time.
+ * @typedef {{ folder: string, find: (found: (count: number) => void) => Promise<Source[]>, lasting: boolean }} OpenedFolder
+ */
+
+/**
+ * What was opened: files, or a folder.
+ * @typedef {{ files: Source[] } | OpenedFolder} Opened
+ */
 
 // The browser can open a file for writing back. A page can only ask from a
 // secure context; file:// is one.
-const canWriteInPlace = typeof window.showOpenFilePicker === 'function'
+export const canWriteInPlace = typeof /** @type {any} */ (window).showOpenFilePicker === 'function'
   && typeof window.FileSystemFileHandle === 'function' && 'createWritable' in FileSystemFileHandle.prototype;
 
-// The sentence for a file the page can no longer read: the browser's own
-// words for it blame permissions.
-const kChooseAgain = 'Choose the file again: it was moved or replaced';
+/** @param {{ handle: FileSystemFileHandle | null }} entry */
+export const inPlace = (entry) => Boolean(entry.handle) && canWriteInPlace;
 
-// A chosen file: the File read from it, the handle it can be written back
-// through (null when it cannot), and its path under the chosen folder.
-function source(file, handle = null, path = file.name) {
+/**
+ * @param {File} file
+ * @param {FileSystemFileHandle | null} [handle]
+ * @param {string} [path]
+ * @returns {Source}
+ */
+export function source(file, handle = null, path = file.name) {
   return { file, handle, path };
 }
 
-async function sourceOfHandle(handle, path = handle.name) {
-  return source(await handle.getFile(), handle, path);
-}
-
-// Every file under `folder`, its subfolders' included, in natural name order
-// (see table.js), as handles: reading them is the loader's. `found` hears
-// how many there are so far.
+/**
+ * Every file under `folder`, its subfolders' included, in natural name
+ * order, as handles: reading them is the loader's. `found` hears how many
+ * there are so far.
+ * @param {FileSystemDirectoryHandle} folder
+ * @param {(count: number) => void} found
+ * @param {string} prefix
+ * @param {Source[]} list
+ */
 async function filesUnder(folder, found, prefix = '', list = []) {
+  /** @type {FileSystemHandle[]} */
   const children = [];
-  for await (const child of folder.values()) children.push(child);
+  for await (const child of /** @type {any} */ (folder).values()) children.push(child);
   children.sort((a, b) => naturalOrder.compare(a.name, b.name));
   for (const child of children) {
     const path = `${prefix}${child.name}`;
-    if (child.kind === 'directory') await filesUnder(child, found, `${path}/`, list);
-    else list.push({ file: null, handle: child, path });
+    if (child.kind === 'directory') await filesUnder(/** @type {FileSystemDirectoryHandle} */ (child), found, `${path}/`, list);
+    else list.push({ file: null, handle: /** @type {FileSystemFileHandle} */ (child), path });
   }
   found(list.length);
   return list;
 }
 
-// The handles a picker or a drop gives, files and folders: a folder shows
-// the scripts under it. The pickers themselves need a person to answer them,
-// and everything after them starts here.
-async function openHandles(handles) {
+/**
+ * What the handles a picker or a drop gives hold, files and folders: a
+ * folder shows the scripts under it.
+ * @param {FileSystemHandle[]} handles
+ * @returns {Promise<Opened>}
+ */
+export async function openedHandles(handles) {
   const folders = handles.filter((handle) => handle.kind === 'directory');
   if (folders.length === 0) {
-    chooseFiles(await Promise.all(handles.map((handle) => sourceOfHandle(handle))));
-    return;
+    const files = /** @type {FileSystemFileHandle[]} */ (handles);
+    return { files: await Promise.all(files.map(async (handle) => source(await handle.getFile(), handle))) };
   }
-  await chooseFolder(folders.length === 1 ? folders[0].name : '', async (found) => {
-    const list = [];
-    for (const handle of handles) {
-      if (handle.kind === 'directory') await filesUnder(handle, found, folders.length > 1 ? `${handle.name}/` : '', list);
-      else list.push({ file: null, handle, path: handle.name });
-    }
-    return list;
-  });
+  return {
+    folder: folders.length === 1 ? folders[0].name : '',
+    lasting: true,
+    find: async (found) => {
+      /** @type {Source[]} */
+      const list = [];
+      for (const handle of handles) {
+        if (handle.kind === 'directory') {
+          const prefix = folders.length > 1 ? `${handle.name}/` : '';
+          await filesUnder(/** @type {FileSystemDirectoryHandle} */ (handle), found, prefix, list);
+        } else {
+          list.push({ file: null, handle: /** @type {FileSystemFileHandle} */ (handle), path: handle.name });
+        }
+      }
+      return list;
+    },
+  };
 }
 
 // A picker that ended without a choice: closed, or (the same to the page)
@@ -63,63 +105,133 @@ async function openHandles(handles) {
 const kNothingOpened = 'Nothing was opened: the picker was closed, or the browser was not allowed to open what was'
   + ' chosen (a folder opens only after you answer "Allow" when the browser asks).';
 
-// A picker that ended without a choice, or any other failure, is said on the page.
-async function pick(picker) {
-  let chosen;
-  showNotice('');
+/**
+ * The handles a picker gives, or the sentence that says why there are none.
+ * @param {'files' | 'folder'} what
+ * @returns {Promise<{ handles: FileSystemHandle[] } | { notice: string }>}
+ */
+export async function pick(what) {
+  const picker = /** @type {any} */ (window);
   try {
-    chosen = await picker();
+    const chosen = what === 'files' ? await picker.showOpenFilePicker({ multiple: true })
+      : await picker.showDirectoryPicker({ mode: 'readwrite' });
+    return { handles: [].concat(chosen) };
   } catch (error) {
-    showNotice(error.name === 'AbortError' ? kNothingOpened : `The browser did not open the files: ${error.message}`);
-    return;
+    const { name, message } = /** @type {Error} */ (error);
+    return { notice: name === 'AbortError' ? kNothingOpened : `The browser did not open the files: ${message}` };
   }
-  await openHandlesOrSay([].concat(chosen));
 }
 
-function openHandlesOrSay(handles) {
-  return openHandles(handles).catch((error) => showNotice(`The browser did not open the files: ${error.message}`));
+/**
+ * The file as it is on disk now, where the page can read it anew; else the
+ * File it holds.
+ * @param {Source} found
+ * @returns {Promise<File | null>}
+ */
+export function fileNow(found) {
+  if (found.handle) return found.handle.getFile();
+  if (found.again) return found.again();
+  return Promise.resolve(found.file);
 }
 
-// The items of a drop, each with its handle where the browser gives one. The
-// handles must be asked for while the drop event runs.
-function openDrop(transfer) {
-  const files = [...transfer.files];
+/**
+ * @param {Array<{ file: File, path: string, again: (() => Promise<File>) | null }>} found
+ * @returns {Source[]}
+ */
+const sourcesOf = (found) => found.map(({ file, path, again }) => ({ file, handle: null, path, again }));
+
+/**
+ * The files of the browser's folder chooser (`webkitdirectory`): a folder
+ * whose files are those chosen, as they were then.
+ * @param {FileList} files
+ * @returns {OpenedFolder}
+ */
+export function openedInput(files) {
+  const { name, found } = foundInInput(files, naturalOrder.compare);
+  return {
+    folder: name,
+    lasting: false,
+    find: async (count) => {
+      count(found.length);
+      return sourcesOf(found);
+    },
+  };
+}
+
+/**
+ * A drop that holds a folder, walked through its entries, which every
+ * engine gives: a folder whose files are read anew each time it is listed.
+ * @param {FileSystemEntry[]} entries
+ * @returns {OpenedFolder}
+ */
+function openedEntries(entries) {
+  const folders = entries.filter((entry) => entry.isDirectory);
+  return {
+    folder: folders.length === 1 && entries.length === 1 ? folders[0].name : '',
+    lasting: true,
+    find: async (count) => {
+      // One folder dropped alone is the folder; else each item keeps its name.
+      const given = /** @type {import('./folder-walk.js').Entry[]} */ (/** @type {unknown} */ (entries));
+      const roots = folders.length === 1 && entries.length === 1 ? await childrenOf(given[0]) : given;
+      const { found } = await foundInEntries(roots, naturalOrder.compare, count);
+      return sourcesOf(found);
+    },
+  };
+}
+
+/**
+ * The items of a drop: its files, the handles of every item where the
+ * browser gives them (null when it gives none for one), and, where it does
+ * not and a folder was dropped, that folder walked through its entries.
+ * The handles and entries must be asked for while the drop event runs.
+ * @param {DataTransfer} transfer
+ * @returns {{ files: Source[], handles?: Promise<FileSystemHandle[] | null>, folder?: OpenedFolder }}
+ */
+export function dropped(transfer) {
+  const files = [...transfer.files].map((file) => source(file));
   const items = [...transfer.items].filter((item) => item.kind === 'file');
+  const entries = items.map((item) => (typeof item.webkitGetAsEntry === 'function' ? item.webkitGetAsEntry() : null));
+  /** @type {Promise<FileSystemHandle | null>[]} */
   let handles = [];
   try {
-    if (canWriteInPlace && typeof DataTransferItem.prototype.getAsFileSystemHandle === 'function') {
-      handles = items.map((item) => item.getAsFileSystemHandle());
+    const withHandles = /** @type {any} */ (DataTransferItem.prototype);
+    if (canWriteInPlace && typeof withHandles.getAsFileSystemHandle === 'function') {
+      handles = items.map((item) => /** @type {any} */ (item).getAsFileSystemHandle());
     }
   } catch {
     handles = [];
   }
   if (handles.length !== files.length || files.length === 0) {
-    // The file button names what is shown, as after a choice with it.
-    $('file').files = transfer.files;
-    chooseFiles(files.map((file) => source(file)));
-    return;
+    const walkable = entries.every(Boolean) && entries.some((entry) => entry && entry.isDirectory);
+    return walkable ? { files, folder: openedEntries(/** @type {FileSystemEntry[]} */ (entries)) } : { files };
   }
-  Promise.all(handles).then((found) => {
-    if (found.every(Boolean)) openHandlesOrSay(found);
-    else chooseFiles(files.map((file) => source(file)));
-  }, () => chooseFiles(files.map((file) => source(file))));
+  const all = Promise.all(handles).then((found) => (found.every(Boolean) ? /** @type {FileSystemHandle[]} */ (found) : null),
+    () => null);
+  return { files, handles: all };
 }
 
-// Whether the page may write the file: asked for when not yet granted, which
-// needs the click that asks to save, so before any other waiting.
-async function mayWrite(handle) {
+/**
+ * Whether the page may write the file: asked for when not yet granted, which
+ * needs the click that asks to save, so before any other waiting.
+ * @param {FileSystemFileHandle} handle
+ */
+export async function mayWrite(handle) {
   const mode = { mode: 'readwrite' };
-  if (typeof handle.queryPermission !== 'function' || (await handle.queryPermission(mode)) === 'granted') return true;
-  return (await handle.requestPermission(mode)) === 'granted';
+  const asked = /** @type {any} */ (handle);
+  if (typeof asked.queryPermission !== 'function' || (await asked.queryPermission(mode)) === 'granted') return true;
+  return (await asked.requestPermission(mode)) === 'granted';
 }
 
-// Writes `bytes` over the file. The browser writes to a file beside it and
-// puts that in place on close(), so a write that fails before then leaves
-// the file whole; the abort drops what was written.
-async function writeOver(handle, bytes) {
+/**
+ * Writes `bytes` over the file. The browser writes to a file beside it and
+ * puts that in place on close(), so a write that fails before then leaves
+ * the file whole; the abort drops what was written.
+ * @param {FileSystemFileHandle} handle @param {Uint8Array} bytes
+ */
+export async function writeOver(handle, bytes) {
   const writable = await handle.createWritable();
   try {
-    await writable.write(bytes);
+    await writable.write(/** @type {Uint8Array<ArrayBuffer>} */ (bytes));
   } catch (error) {
     await writable.abort().catch(() => {});
     throw error;
@@ -127,8 +239,36 @@ async function writeOver(handle, bytes) {
   await writable.close();
 }
 
-function sameBytes(a, b) {
+/** @param {Uint8Array} a @param {Uint8Array} b */
+export function sameBytes(a, b) {
   if (a.length !== b.length) return false;
   for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
   return true;
+}
+
+/**
+ * Hands the browser a download of `parts` named `name`.
+ * @param {BlobPart | BlobPart[]} parts @param {string} name @param {string} type
+ */
+export function download(parts, name, type) {
+  const url = URL.createObjectURL(new Blob(/** @type {BlobPart[]} */ ([]).concat(parts), { type }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
+/**
+ * The place the modder picks for a text file, or null when the browser has
+ * no such picker; throws when the picker ended without one.
+ * @param {string} name
+ * @returns {Promise<FileSystemFileHandle | null>}
+ */
+export async function pickSaveFile(name) {
+  const picker = /** @type {any} */ (window);
+  if (typeof picker.showSaveFilePicker !== 'function') return null;
+  return picker.showSaveFilePicker({ suggestedName: name, types: [{ description: 'Text', accept: { 'text/plain': ['.txt'] } }] });
 }

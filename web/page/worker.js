@@ -1,3 +1,4 @@
+// @ts-check
 // The page's worker: the library, compiled to WebAssembly, behind its C
 // interface. The page runs two of these: one loads and saves scripts, the
 // other keeps the script whose listing is in view open and hands out its
@@ -6,8 +7,12 @@
 // file's bytes and releases all it made before it ends; a listing stays open
 // until the next 'open-listing'. WebAssembly memory never shrinks, though:
 // each reply says how large it has grown, and the page replaces a worker that
-// grew past what it wants to keep.
-'use strict';
+// grew past what it wants to keep. The requests and replies are those of
+// messages.js.
+import { kLoadStates } from './messages.js';
+
+/** @typedef {import('./messages.js').Reply | import('./messages.js').Start} Sent */
+/** @typedef {QuorlcModule} Lib */
 
 const kReadSlice = 8 * 1024 * 1024;
 // A body too big to load still has its header in the file's first bytes;
@@ -21,12 +26,12 @@ const QUORLC_OK = 0;
 const QUORLC_ERROR_NO_MEMORY = 2;
 const QUORLC_ERROR_LISTING = 5;
 const QUORLC_LOADED = 3;
-const kLoadStates = ['not loaded', 'header only', 'body rejected', 'loaded'];
 
 // Compiled at once (see the build); a failure to start rejects the promise.
 const library = new Promise((resolve) => resolve(createQuorlcModule().ready));
 const utf8 = new TextDecoder();
 
+/** @param {Sent} message @param {Transferable[]} [transfer] */
 function post(message, transfer = []) {
   self.postMessage(message, transfer);
 }
@@ -34,6 +39,7 @@ function post(message, transfer = []) {
 // Calls into the library that hand out memory or may run out of it go
 // through these, so that a failure is a thrown Error with the library's reason.
 class LibraryError extends Error {
+  /** @param {string} message @param {number} [status] @param {boolean} [gone] */
   constructor(message, status, gone = false) {
     super(message);
     this.status = status;
@@ -41,6 +47,7 @@ class LibraryError extends Error {
   }
 }
 
+/** @param {Lib} lib @param {number} status */
 function lastError(lib, status) {
   const reason = lib.UTF8ToString(lib._quorlc_last_error());
   if (reason) return reason;
@@ -49,6 +56,11 @@ function lastError(lib, status) {
 
 // Runs `body` with a stack area of `count` pointer-sized slots for the
 // library's out-parameters, freed afterwards.
+/**
+ * @template T
+ * @param {Lib} lib @param {number} count @param {(slots: number) => T} body
+ * @returns {T}
+ */
 function withSlots(lib, count, body) {
   const slots = lib._malloc(4 * count);
   if (!slots) throw new LibraryError('out of memory', QUORLC_ERROR_NO_MEMORY);
@@ -61,10 +73,12 @@ function withSlots(lib, count, body) {
 }
 
 // Copies a C string of known length out of the module's memory.
+/** @param {Lib} lib @param {number} pointer @param {number} length */
 function bytesAt(lib, pointer, length) {
   return lib.HEAPU8.slice(pointer, pointer + length);
 }
 
+/** @param {Lib} lib @param {(script: number, length: number) => number} getter @param {number} script */
 function textOf(lib, getter, script) {
   return withSlots(lib, 1, (lengthSlot) => {
     const pointer = getter(script, lengthSlot);
@@ -75,6 +89,10 @@ function textOf(lib, getter, script) {
 // Text the library made for the caller (report, saved bytes, lines): its
 // bytes, and the status that came with them. Throws unless the status is one
 // of `accepted`.
+/**
+ * @param {Lib} lib @param {(text: number, length: number) => number} call @param {number[]} [accepted]
+ * @returns {{ bytes: Uint8Array, error: string }}
+ */
 function ownedBytes(lib, call, accepted = [QUORLC_OK]) {
   return withSlots(lib, 2, (slots) => {
     const status = call(slots, slots + 4);
@@ -91,6 +109,11 @@ function ownedBytes(lib, call, accepted = [QUORLC_OK]) {
 // the page how far it got when `id` is given, and opens them; the copy is
 // freed once the library has loaded it. With `digest`, the SHA-256 of the
 // bytes read goes into digest.value.
+/**
+ * @param {Lib} lib @param {number} id @param {File} file @param {number} [size]
+ * @param {{ value?: string } | null} [digest]
+ * @returns {Promise<number>} the script
+ */
 async function openFile(lib, id, file, size = file.size, digest = null) {
   const bytes = lib._malloc(Math.max(size, 1));
   if (!bytes) throw new LibraryError('out of memory', QUORLC_ERROR_NO_MEMORY);
@@ -110,6 +133,7 @@ async function openFile(lib, id, file, size = file.size, digest = null) {
 }
 
 // Bytes [start, end) of the file, all of them or a LibraryError.
+/** @param {File} file @param {number} start @param {number} end */
 async function readSlice(file, start, end) {
   let slice;
   try {
@@ -123,16 +147,20 @@ async function readSlice(file, start, end) {
   return slice;
 }
 
+/** @param {unknown} error */
 function unreadable(error) {
-  const gone = error.name === 'NotReadableError' || error.name === 'NotFoundError';
-  return new LibraryError(`cannot be read: ${error.message}`, undefined, gone);
+  const { name, message } = /** @type {Error} */ (error);
+  const gone = name === 'NotReadableError' || name === 'NotFoundError';
+  return new LibraryError(`cannot be read: ${message}`, undefined, gone);
 }
 
+/** @param {ArrayBuffer} buffer */
 function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (byte) => byte.toString(16).padStart(2, '0')).join('');
 }
 
 // Opens the `size` bytes at `bytes` in the module's memory as the file `fileName`.
+/** @param {Lib} lib @param {string} fileName @param {number} bytes @param {number} size */
 function openAt(lib, fileName, bytes, size) {
   const name = utf8Bytes(lib, fileName);
   try {
@@ -147,6 +175,7 @@ function openAt(lib, fileName, bytes, size) {
 }
 
 // A NUL-terminated UTF-8 copy of `text` in the module's memory; the caller frees it.
+/** @param {Lib} lib @param {string} text */
 function utf8Bytes(lib, text) {
   const encoded = new TextEncoder().encode(text);
   const pointer = lib._malloc(encoded.length + 1);
@@ -158,8 +187,10 @@ function utf8Bytes(lib, text) {
 
 // The known identities that a setting option selects: role text and option,
 // in the usage text's order.
+/** @param {Lib} lib */
 function roles(lib) {
   return withSlots(lib, 2, (slots) => {
+    /** @type {import('./messages.js').Role[]} */
     const result = [];
     for (let i = 0; i < lib._quorlc_known_id_count(); ++i) {
       if (lib._quorlc_known_id(i, 0, slots, slots + 4) !== QUORLC_OK) continue;
@@ -170,6 +201,7 @@ function roles(lib) {
   });
 }
 
+/** @param {Lib} lib @param {number} script */
 function roleOf(lib, script) {
   return withSlots(lib, 2, (slots) => {
     if (lib._quorlc_role(script, slots, slots + 4) !== QUORLC_OK) return '';
@@ -178,6 +210,10 @@ function roleOf(lib, script) {
 }
 
 // What the page shows of a script: its report, identity and role.
+/**
+ * @param {Lib} lib @param {number} script
+ * @returns {import('./messages.js').ScriptInfo}
+ */
 function describe(lib, script) {
   const state = lib._quorlc_load_state_of(script);
   return {
@@ -196,8 +232,10 @@ function describe(lib, script) {
 // Loads the file and tells the page what it holds. A file whose body does not
 // fit in the page's memory fails, after the header that its first bytes hold
 // has been shown.
+/** @param {Lib} lib @param {number} id @param {File} file */
 async function inspect(lib, id, file) {
   let script;
+  /** @type {{ value?: string }} */
   const digest = {};
   try {
     script = await openFile(lib, id, file, file.size, digest);
@@ -223,19 +261,21 @@ async function inspect(lib, id, file) {
 // why it cannot be read. A file no longer than those bytes was read whole,
 // so its state is the file's own (`complete`). The files are read together,
 // then opened one by one.
+/** @param {Lib} lib @param {number} id @param {import('./messages.js').HeadItem[]} items */
 async function heads(lib, id, items) {
   const read = await Promise.all(items.map(async ({ file, handle }) => {
     try {
-      const found = file || await handle.getFile().catch((error) => { throw unreadable(error); });
+      const found = file || await /** @type {FileSystemFileHandle} */ (handle).getFile().catch((error) => { throw unreadable(error); });
       return { file: found, prefix: await readSlice(found, 0, Math.min(found.size, kHeadPrefix)) };
     } catch (error) {
       if (!(error instanceof LibraryError)) throw error;
       return { reason: error.message, gone: error.gone };
     }
   }));
+  /** @type {import('./messages.js').HeadResult[]} */
   const results = [];
   for (const { file, prefix, reason, gone } of read) {
-    if (!file) results.push({ reason, gone });
+    if (!file || !prefix) results.push({ reason, gone });
     else results.push(await headOf(lib, file, prefix).catch((error) => {
       if (!(error instanceof LibraryError)) throw error;
       return { file, reason: error.message, gone: error.gone };
@@ -244,6 +284,10 @@ async function heads(lib, id, items) {
   post({ id, kind: 'heads', results });
 }
 
+/**
+ * @param {Lib} lib @param {File} file @param {Uint8Array} prefix
+ * @returns {Promise<import('./messages.js').HeadResult>}
+ */
 async function headOf(lib, file, prefix) {
   let script = openBytes(lib, file.name, prefix);
   let size = prefix.length;
@@ -262,6 +306,7 @@ async function headOf(lib, file, prefix) {
         state: kLoadStates[state],
         failure: textOf(lib, lib._quorlc_load_failure, script),
         role: roleOf(lib, script),
+        idText: lib.UTF8ToString(lib._quorlc_id_text(script)),
       },
     };
   } finally {
@@ -270,6 +315,7 @@ async function headOf(lib, file, prefix) {
 }
 
 // Opens bytes the worker holds, through a copy in the module's memory.
+/** @param {Lib} lib @param {string} name @param {Uint8Array} data */
 function openBytes(lib, name, data) {
   const bytes = lib._malloc(Math.max(data.length, 1));
   if (!bytes) throw new LibraryError('out of memory', QUORLC_ERROR_NO_MEMORY);
@@ -283,7 +329,9 @@ function openBytes(lib, name, data) {
 
 // Saves the file with the role of `option`, unless its bytes are no longer
 // those whose SHA-256 is `expected` (when given): the file changed on disk.
+/** @param {Lib} lib @param {number} id @param {File} file @param {string} option @param {string} expected */
 async function save(lib, id, file, option, expected) {
+  /** @type {{ value?: string }} */
   const digest = {};
   const script = await openFile(lib, id, file, file.size, digest);
   try {
@@ -312,8 +360,10 @@ async function save(lib, id, file, option, expected) {
 // ---- the listing in view ----------------------------------------------------
 
 // The script whose listing the page shows, open between requests.
+/** @type {{ script: number, count: number } | null} */
 let listed = null;
 
+/** @param {Lib} lib */
 function closeListing(lib) {
   if (listed) lib._quorlc_close(listed.script);
   listed = null;
@@ -321,9 +371,11 @@ function closeListing(lib) {
 
 // Opens the file and counts its listing's lines, which indexes it: from then
 // on any range of lines costs no more than a few thousand instructions.
+/** @param {Lib} lib @param {number} id @param {File} file */
 async function openListing(lib, id, file) {
   closeListing(lib);
   const script = await openFile(lib, 0, file);
+  /** @type {number} */
   let count;
   let error = '';
   try {
@@ -343,14 +395,17 @@ async function openListing(lib, id, file) {
 
 // Lines [first, first + count) of the open listing, as bytes; a listing
 // whose code ends inside an instruction gives its lines before it.
+/** @param {Lib} lib @param {number} first @param {number} count */
 function listingLines(lib, first, count) {
-  if (!listed) throw new LibraryError('no listing is open');
+  const open = listed;
+  if (!open) throw new LibraryError('no listing is open');
   // The 64-bit line number goes in as two 32-bit halves (the module's i64 legalization).
-  return ownedBytes(lib, (text, length) => lib._quorlc_listing_lines(listed.script, first >>> 0,
+  return ownedBytes(lib, (text, length) => lib._quorlc_listing_lines(open.script, first >>> 0,
     Math.floor(first / 2 ** 32), count >>> 0, Math.floor(count / 2 ** 32), text, length),
   [QUORLC_OK, QUORLC_ERROR_LISTING]).bytes;
 }
 
+/** @param {Lib} lib @param {number} id @param {number} first @param {number} count */
 function lines(lib, id, first, count) {
   const bytes = listingLines(lib, first, count);
   post({ id, kind: 'lines', first, bytes }, [bytes.buffer]);
@@ -358,24 +413,30 @@ function lines(lib, id, first, count) {
 
 
 self.onmessage = async (event) => {
-  const { id, kind, file, items, option, digest, first, count } = event.data;
+  /** @type {import('./messages.js').Posted} */
+  const request = event.data;
+  const { id } = request;
+  /** @type {Lib | undefined} */
   let lib;
   try {
-    lib = await library;
-    if (kind === 'inspect') await inspect(lib, id, file);
-    else if (kind === 'heads') await heads(lib, id, items);
-    else if (kind === 'save') await save(lib, id, file, option, digest);
-    else if (kind === 'open-listing') await openListing(lib, id, file);
-    else if (kind === 'lines') lines(lib, id, first, count);
-    post({ id, kind: 'done', memory: lib.HEAPU8.length });
+    const started = await library;
+    lib = started;
+    if (request.kind === 'inspect') await inspect(started, id, request.file);
+    else if (request.kind === 'heads') await heads(started, id, request.items);
+    else if (request.kind === 'save') await save(started, id, request.file, request.option, request.digest);
+    else if (request.kind === 'open-listing') await openListing(started, id, request.file);
+    else if (request.kind === 'lines') lines(started, id, request.first, request.count);
+    post({ id, kind: 'done', memory: started.HEAPU8.length });
   } catch (error) {
     // A LibraryError leaves the module sound; anything else (a trap, an
     // abort) may not have, so the page replaces the worker.
     const sound = error instanceof LibraryError;
-    const reason = sound ? error.message : `internal error: ${error && error.message ? error.message : error}`;
+    const thrown = /** @type {{ message?: string } | undefined} */ (error);
+    const reason = sound ? error.message : `internal error: ${thrown && thrown.message ? thrown.message : error}`;
     post({ id, kind: 'failed', reason, gone: sound && error.gone, memory: lib ? lib.HEAPU8.length : 0, broken: !sound || !lib });
   }
 };
 
 library.then((lib) => post({ kind: 'ready', version: lib.UTF8ToString(lib._quorlc_version()), roles: roles(lib) }),
   (error) => post({ kind: 'broken', reason: String(error && error.message ? error.message : error) }));
+

@@ -65,7 +65,47 @@ async function openFolder(page, name, watch = false) {
   await page.waitForFunction(() => document.getElementById('files-caption').textContent.includes('holds'));
 }
 
-const rowNames = (page) => page.$$eval('#files .row:not([hidden]) .name', (names) => names.map((name) => name.textContent));
+// The list holds only the rows near its view: these scroll it a screen at a
+// time, waiting each time for the frame after the one that draws the rows.
+
+// The text of one cell (`.name`, `.role`) of all the rows shown, in order.
+const rowTexts = (page, cell) => page.evaluate(async (cell) => {
+  const nextDraw = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0))));
+  const list = document.getElementById('files');
+  const texts = new Map();
+  list.scrollTop = 0;
+  for (;;) {
+    await nextDraw();
+    for (const row of list.querySelectorAll('.row')) {
+      texts.set(Number(row.getAttribute('aria-posinset')), row.querySelector(cell).textContent);
+    }
+    const was = list.scrollTop;
+    list.scrollTop += list.clientHeight;
+    if (list.scrollTop === was) break;
+  }
+  return [...texts].sort(([a], [b]) => a - b).map(([, text]) => text);
+}, cell);
+const rowNames = (page) => rowTexts(page, '.name');
+
+// Scrolls the list until the row of `path` is in the document, in the
+// middle of the view.
+const showRow = (page, path) => page.evaluate(async (path) => {
+  const nextDraw = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0))));
+  const list = document.getElementById('files');
+  list.scrollTop = 0;
+  for (;;) {
+    await nextDraw();
+    const row = [...list.querySelectorAll('.row')].find((found) => found.querySelector('.name').textContent === path);
+    if (row) {
+      row.scrollIntoView({ block: 'center' });
+      await nextDraw();
+      return;
+    }
+    const was = list.scrollTop;
+    list.scrollTop += list.clientHeight;
+    if (list.scrollTop === was) throw new Error(`no row ${path}`);
+  }
+}, path);
 
 describe('a folder opened with "Open folder…"', () => {
   let context;
@@ -88,7 +128,7 @@ describe('a folder opened with "Open folder…"', () => {
     }
     assert.equal(await page.isVisible('#progress-area'), false);
     assert.equal(await textOf(page, '#files-caption'),
-      `The folder mods holds ${numbers.length + 2} scripts; 1 of them could not be read.`);
+      `The folder mods holds ${numbers.length + 1} scripts; 2 files are not scripts.`);
     assert.equal(await textOf(page, '#other-files'), '1 other file not shown: they are not compiled scripts.');
   });
 
@@ -99,7 +139,7 @@ describe('a folder opened with "Open folder…"', () => {
     assert.deepEqual(names.slice(-5), ['units/unit_1.qcs', 'units/unit_2.qcs', 'units/unit_10.qcs', 'units/unit_101.qcs',
       'units/unit_1001.qcs']);
     await page.click('#sort-role');
-    const roles = await page.$$eval('#files .row .role', (cells) => cells.map((cell) => cell.textContent));
+    const roles = await rowTexts(page, '.role');
     const filled = roles.filter(Boolean);
     assert.deepEqual(filled, [...filled].sort((a, b) => a.localeCompare(b, 'en', { numeric: true })));
     // The script without a role comes last.
@@ -109,18 +149,27 @@ describe('a folder opened with "Open folder…"', () => {
   });
 
   test('filters by name or by role', async () => {
+    await showRow(page, 'air/transporter.qcs');
+    const role = await page.$eval('#files .row:has-text("air/transporter.qcs") .role', (cell) => cell.textContent);
     await page.fill('#filter', 'UNIT_10');
     assert.deepEqual(await rowNames(page), ['units/unit_10.qcs', 'units/unit_101.qcs', 'units/unit_1001.qcs']);
-    const role = await page.$eval('#files .row:has-text("air/transporter.qcs") .role', (cell) => cell.textContent);
     await page.fill('#filter', role.toUpperCase());
     assert.deepEqual(await rowNames(page), ['air/transporter.qcs']);
     assert.equal(await textOf(page, '#filter-count'), `1 of ${numbers.length + 2} shown`);
+    // A prefix looks in the names or the roles alone.
+    await page.fill('#filter', 'Role:UNIT_10');
+    assert.deepEqual(await rowNames(page), []);
+    await page.fill('#filter', `name:${role}`);
+    assert.deepEqual(await rowNames(page), []);
+    await page.fill('#filter', `role:${role}`);
+    assert.deepEqual(await rowNames(page), ['air/transporter.qcs']);
     await page.fill('#filter', '');
     assert.equal((await rowNames(page)).length, numbers.length + 2);
   });
 
   test('a row far down, clicked, puts its role picker in the viewport', async () => {
     const row = '#files .row:has-text("units/unit_1001.qcs")';
+    await showRow(page, 'units/unit_1001.qcs');
     await page.click(row);
     await waitForDetails(page, 'units/unit_1001.qcs');
     assert.equal(await page.$eval('#role', (picker) => {
@@ -144,6 +193,7 @@ describe('a folder opened with "Open folder…"', () => {
   });
 
   test('a file named as a script that is none says so, with no report and no picker', async () => {
+    await showRow(page, 'units/broken.qcs');
     await page.click('#files .row:has-text("units/broken.qcs")');
     await waitForDetails(page, 'units/broken.qcs');
     assert.equal(await textOf(page, '#plain'), 'This is not a compiled QuorlC script.');
@@ -177,16 +227,26 @@ test('on a narrow window the script takes the screen, and Back returns to the sa
     await putFolder(page, modsFolder());
     await openFolder(page, 'mods');
     const row = '#files .row:has-text("units/unit_101.qcs")';
-    await page.$eval(row, (found) => found.scrollIntoView({ block: 'center' }));
+    await showRow(page, 'units/unit_101.qcs');
+    // Rows laid out as they come into view take their real heights, which
+    // moves the row; the pointer then follows it, as a modder's would.
+    await page.hover(row);
     const place = () => page.$eval(row, (found) => [window.scrollY, found.getBoundingClientRect().top]);
     const before = await place();
     await page.click(row);
     await waitForDetails(page, 'units/unit_101.qcs');
     assert.equal(await page.isVisible('#files'), false);
-    assert.equal(await page.$eval('#role', (picker) => {
-      const box = picker.getBoundingClientRect();
+    const inView = (selector) => page.$eval(selector, (found) => {
+      const box = found.getBoundingClientRect();
       return box.top >= 0 && box.bottom <= window.innerHeight;
-    }), true);
+    });
+    assert.equal(await inView('#role'), true);
+    // The way back stays in view, however far down the details go.
+    assert.equal(await inView('#back'), true);
+    const scrolled = await page.evaluate(() => window.scrollY);
+    await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+    assert.equal(await inView('#back'), true);
+    await page.evaluate((y) => window.scrollTo(0, y), scrolled);
     await page.click('#back');
     assert.equal(await page.isVisible('#files'), true);
     // The list's scroll is kept in whole pixels while rows sit at fractions
@@ -195,6 +255,72 @@ test('on a narrow window the script takes the screen, and Back returns to the sa
     assert.equal(after[0], before[0]);
     assert.ok(Math.abs(after[1] - before[1]) < 1, `the row was at ${before[1]} px and is now at ${after[1]} px`);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'files');
+  } finally {
+    await context.close();
+  }
+});
+
+// At 1280 × 800, a day's work: the list takes the whole width until a script
+// is chosen, each path on one line with its folders in a quieter colour, and
+// at least 20 rows in sight. The skip link waits for a script to skip to.
+test('a wide window gives the list its whole width and twenty rows', async () => {
+  const { context, page } = await openServed(browser, served.url, { viewport: { width: 1280, height: 800 } });
+  try {
+    await putFolder(page, modsFolder());
+    await openFolder(page, 'mods');
+    const width = (selector) => page.$eval(selector, (found) => found.getBoundingClientRect().width);
+    assert.ok(await width('#files-area') > 0.95 * await width('main'), 'the list leaves room unused');
+    const rows = await page.$$eval('#files .row', (list) => {
+      const view = document.getElementById('files').getBoundingClientRect();
+      return list.map((row) => row.getBoundingClientRect()).filter((box) => box.top >= view.top && box.bottom <= view.bottom
+        && box.bottom <= window.innerHeight).length;
+    });
+    assert.ok(rows >= 20, `${rows} rows in sight`);
+    const colours = await page.$eval('#files .row:has-text("units/deep/er/still/unit_3000.qcs") .name', (name) => [
+      getComputedStyle(name.querySelector('.folders')).color, getComputedStyle(name.querySelector('.file')).color]);
+    assert.notEqual(colours[0], colours[1]);
+    assert.equal(await page.isVisible('#skip'), false);
+    assert.equal(await page.$eval('#skip', (link) => getComputedStyle(link).display), 'none');
+    await showRow(page, 'units/unit_2.qcs');
+    await page.click('#files .row:has-text("units/unit_2.qcs")');
+    await waitForDetails(page, 'units/unit_2.qcs');
+    assert.ok(await width('#files-area') < 0.6 * await width('main'), 'the details have no room');
+    // Now the link leads to the script, and focus follows it.
+    await page.focus('#skip');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'details-name');
+  } finally {
+    await context.close();
+  }
+});
+
+// A folder of a thousand: the document holds the rows near the view, each
+// saying its place among those shown, and the keys reach the last.
+test('a long list holds only the rows near its view', async () => {
+  const { context, page } = await openServed(browser, served.url, { viewport: { width: 1280, height: 800 } });
+  try {
+    const files = {};
+    for (let i = 0; i < 1000; ++i) files[`big/unit_${i}.qcs`] = tank;
+    await putFolder(page, files);
+    await openFolder(page, 'big');
+    const drawn = () => page.$$eval('#files .row', (rows) => rows.map((row) => [row.querySelector('.name').textContent,
+      row.getAttribute('aria-posinset'), row.getAttribute('aria-setsize')]));
+    const first = await drawn();
+    assert.ok(first.length > 20 && first.length < 200, `${first.length} rows in the document`);
+    assert.deepEqual(first[0], ['unit_0.qcs', '1', '1000']);
+    await page.focus('#files');
+    await page.keyboard.press('End');
+    const active = await page.evaluate(() => {
+      const row = document.getElementById(document.getElementById('files').getAttribute('aria-activedescendant'));
+      return [row.querySelector('.name').textContent, row.getAttribute('aria-posinset')];
+    });
+    assert.deepEqual(active, ['unit_999.qcs', '1000']);
+    await page.keyboard.press('PageUp');
+    await page.keyboard.press('Enter');
+    await waitForDetails(page, (await page.evaluate(() => document.querySelector('#files .row.active .name').textContent)));
+    await page.fill('#filter', 'unit_99');
+    assert.deepEqual((await drawn()).map(([name, place, size]) => `${name} ${place}/${size}`),
+      ['unit_99.qcs 1/11', ...Array.from({ length: 10 }, (_, i) => `unit_${990 + i}.qcs ${i + 2}/11`)]);
   } finally {
     await context.close();
   }
@@ -212,6 +338,10 @@ test('a picker that ends without a choice says so in one sentence', async () => 
     await page.waitForFunction(() => document.getElementById('notice').textContent !== '');
     assert.equal(await textOf(page, '#notice'), 'Nothing was opened: the picker was closed, or the browser was not'
       + ' allowed to open what was chosen (a folder opens only after you answer "Allow" when the browser asks).');
+    // The next folder opened clears it.
+    await putFolder(page, { 'other/tank.qcs': tank });
+    await openFolder(page, 'other');
+    assert.equal(await textOf(page, '#notice'), '');
   } finally {
     await context.close();
   }

@@ -3,8 +3,8 @@
 // that gives the same handles as the browser's pickers and a drop.
 //
 // The pickers themselves wait for a person to choose, which a headless
-// browser cannot do; everything behind them is driven here through
-// openHandles(), the function the pickers and a drop hand their handles to.
+// browser cannot do; here each answers at once with handles of the private
+// file system (see openHandles() in support/inspector.mjs).
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { dirname } from 'node:path';
@@ -108,8 +108,8 @@ describe('a save that cannot go ahead leaves the file and says why', () => {
       what: 'the file changed to other bytes of the same size and time',
       before: toolSave(sample(name), name, '--setplatoonid'),
       meddle: (page) => page.evaluate(async (bytes) => {
-        const handle = selected.handle;
-        const then = selected.file.lastModified;
+        const handle = window.picked[0];
+        const then = (await handle.getFile()).lastModified;
         await window.opfsPut('tank.qcs', bytes);
         const real = handle.getFile.bind(handle);
         handle.getFile = async () => {
@@ -132,7 +132,7 @@ describe('a save that cannot go ahead leaves the file and says why', () => {
     {
       what: 'the browser does not allow the write',
       meddle: (page) => page.evaluate(() => {
-        const handle = selected.handle;
+        const handle = window.picked[0];
         handle.queryPermission = async () => 'prompt';
         handle.requestPermission = async () => 'denied';
       }),
@@ -143,7 +143,7 @@ describe('a save that cannot go ahead leaves the file and says why', () => {
     {
       what: 'the write is refused',
       meddle: (page) => page.evaluate(() => {
-        selected.handle.createWritable = () => Promise.reject(new DOMException('Refused here.', 'NotAllowedError'));
+        window.picked[0].createWritable = () => Promise.reject(new DOMException('Refused here.', 'NotAllowedError'));
       }),
       status: `${name} was not saved: the browser could not write it (Refused here.), and left it as it was.`,
       after: sample(name),
@@ -154,7 +154,7 @@ describe('a save that cannot go ahead leaves the file and says why', () => {
       // Half the bytes reach the browser's file beside the original; then the
       // disk is full.
       meddle: (page) => page.evaluate(() => {
-        const handle = selected.handle;
+        const handle = window.picked[0];
         const real = handle.createWritable.bind(handle);
         handle.createWritable = async () => {
           const writable = await real();
@@ -215,15 +215,16 @@ test('a folder lists the scripts under it, counts the other files, and saves eac
     await page.waitForSelector('#files:not([aria-busy])', { state: 'attached' });
     const rows = await page.$$eval('#files .row', (list) => list.map((row) => [...row.children].map((cell) => cell.textContent)));
     assert.deepEqual(rows, [
-      ['tank.qcs', roleOf('tank.qcs'), 'in place'],
+      // The two copies of tank.qcs, one cut short, share its identity.
+      ['tank.qcs', roleOf('tank.qcs'), 'in place', 'with 1 other'],
       // Its header gives its role; it cannot be saved, and the row says why.
-      ['units/cut.qcs', roleOf('tank.qcs'), 'no: body not found'],
-      ['units/deep/transporter.bak', roleOf('ai_transporter.qcs'), 'in place'],
-      ['units/harvester.qcs', roleOf('harvester.qcs'), 'in place'],
-      ['units/notes.qcs', '', 'no: not a script'],
+      ['units/cut.qcs', roleOf('tank.qcs'), 'no: body not found', 'with 1 other'],
+      ['units/deep/transporter.bak', roleOf('ai_transporter.qcs'), 'in place', ''],
+      ['units/harvester.qcs', roleOf('harvester.qcs'), 'in place', ''],
+      ['units/notes.qcs', '', 'no: not a script', ''],
     ]);
     assert.equal(await textOf(page, '#other-files'), '3 other files not shown: they are not compiled scripts.');
-    assert.equal(await textOf(page, '#files-caption'), 'The folder mods holds 5 scripts; 2 of them could not be read.');
+    assert.equal(await textOf(page, '#files-caption'), 'The folder mods holds 4 scripts, 1 of them damaged; 4 files are not scripts.');
 
     await page.click('#files .row:nth-child(4)');
     await waitForDetails(page, 'units/harvester.qcs');
@@ -275,7 +276,24 @@ describe('the listing is written whole into the file picked for it', () => {
       try {
         await page.setInputFiles('#file', path);
         await waitForDetails(page, basename(path));
-        await page.evaluate(async () => writeListing(listing, await window.opfsHandle('listing.txt', true)));
+        // The save picker answers with a private file; the write is done once
+        // the page has closed it.
+        await page.evaluate(async () => {
+          const handle = await window.opfsHandle('listing.txt', true);
+          const open = handle.createWritable.bind(handle);
+          handle.createWritable = async () => {
+            const writable = await open();
+            const close = writable.close.bind(writable);
+            writable.close = async () => {
+              await close();
+              window.listingClosed = true;
+            };
+            return writable;
+          };
+          window.showSaveFilePicker = async () => handle;
+        });
+        await page.click('#save-listing');
+        await page.waitForFunction(() => window.listingClosed === true, null, { timeout: 120000 });
         const tool = runTool([basename(path), '--listing'], dirname(path)).stdout;
         assert.equal(await privateFileDigest(page, 'listing.txt'), createHash('sha256').update(tool, 'utf8').digest('hex'),
           'the listing differs from --listing');

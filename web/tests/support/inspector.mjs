@@ -179,9 +179,20 @@ export function privateFileDigest(page, path) {
   }, path);
 }
 
-// Opens the private files or folders at `paths` as a picker would.
-export function openHandles(page, paths) {
-  return page.evaluate(async (list) => openHandles(await Promise.all(list.map((path) => window.opfsHandle(path)))), paths);
+// Opens the private files, or the one private folder, at `paths` through
+// "Open files…" or "Open folder…", their picker answered with those
+// handles, and waits until the page has listed all they hold. The handles
+// stay in window.picked, for a test to meddle with what the page holds.
+export async function openHandles(page, paths) {
+  const before = await page.evaluate(async (list) => {
+    window.picked = await Promise.all(list.map((path) => window.opfsHandle(path)));
+    window.showOpenFilePicker = async () => window.picked;
+    window.showDirectoryPicker = async () => window.picked[0];
+    return document.body.dataset.opened;
+  }, paths);
+  const folder = await page.evaluate(() => window.picked[0].kind === 'directory');
+  await page.click(folder ? '#open-folder' : '#open-files');
+  await page.waitForFunction((was) => document.body.dataset.opened !== was, before, { timeout: 120000 });
 }
 
 // The bench's fixtures and files built to hurt, made once by its generators
