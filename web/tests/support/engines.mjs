@@ -1,0 +1,148 @@
+// The page in three browser engines, all from Debian's packages, behind one
+// small interface: Chromium through playwright-core, Firefox ESR through
+// WebDriver BiDi (engines-bidi.mjs), WebKitGTK through WebKitWebDriver
+// (engines-webdriver.mjs). The page is served from the loopback address.
+//
+// launchEngine(name) gives { name, can, open(url, viewport), close() };
+// open gives a tab:
+//   evaluate(fn, ...args)   calls fn in the page; its result as JSON
+//   setFiles(selector, paths), click(selector), press(...keys)
+//                           as a person would: the engine's own input
+//   download(start)         { name, bytes } of the download that start() makes
+//   screenshot(path)        the viewport, as PNG
+//   consoleErrors           the page's console errors so far, or null where
+//                           the engine's automation does not tell them
+//   close()
+import { launchFirefox } from './engines-bidi.mjs';
+import { pageCall, poll } from './engines-process.mjs';
+import { launchWebKit } from './engines-webdriver.mjs';
+import { browserOptions, chromium } from './inspector.mjs';
+
+export { servePage } from './inspector.mjs';
+
+export const engineNames = ['chromium', 'firefox', 'webkit'];
+
+// Every selector of the page these tests rely on: where the page's DOM
+// changes, this table follows.
+export const ui = {
+  ready: 'body[data-ready=true]',
+  fileInput: 'input[type=file]#file',
+  // A folder chooser (webkitdirectory): absent from pages without one.
+  folderInput: 'input[type=file][webkitdirectory]',
+  details: '#details',
+  detailsName: '#details-name',
+  report: '#report',
+  warning: '#warning',
+  role: 'select#role',
+  save: 'button#save',
+  saveStatus: '#save-status',
+  list: '#files',
+  row: '#files .row',
+  rowName: '.name',
+};
+
+async function launchChromium() {
+  const browser = await chromium.launch(browserOptions);
+  return {
+    name: 'chromium',
+    can: { consoleLog: true },
+    async open(url, viewport) {
+      const context = await browser.newContext({ acceptDownloads: true, viewport });
+      const page = await context.newPage();
+      const errors = [];
+      page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
+      page.on('pageerror', (error) => errors.push(error.message));
+      await page.goto(url);
+      return {
+        evaluate: async (fn, ...args) => JSON.parse(await page.evaluate(pageCall(fn, args))),
+        consoleErrors: errors,
+        setFiles: (selector, paths) => page.setInputFiles(selector, paths),
+        click: (selector) => page.click(selector),
+        async press(...keys) {
+          for (const key of keys) await page.keyboard.press(key);
+        },
+        async download(start) {
+          const [download] = await Promise.all([page.waitForEvent('download', { timeout: 30000 }), start()]);
+          return { name: download.suggestedFilename(), bytes: await readStream(await download.createReadStream()) };
+        },
+        screenshot: (path) => page.screenshot({ path }),
+        close: () => context.close(),
+      };
+    },
+    close: () => browser.close(),
+  };
+}
+
+const launchers = { chromium: launchChromium, firefox: launchFirefox, webkit: launchWebKit };
+
+export function launchEngine(name) {
+  return launchers[name]();
+}
+
+async function readStream(stream) {
+  const chunks = [];
+  for await (const chunk of stream) chunks.push(chunk);
+  return Buffer.concat(chunks);
+}
+
+// The page as a tab of `engine` at `viewport`, its library started.
+export async function openPage(engine, url, viewport = { width: 1280, height: 800 }) {
+  const tab = await engine.open(url, viewport);
+  await waitFor(tab, (ready) => document.querySelector(ready) !== null, [ui.ready]);
+  return tab;
+}
+
+// Polls `fn(...args)` in the page until it is truthy.
+export function waitFor(tab, fn, args = [], timeout = 60000) {
+  return poll(() => tab.evaluate(fn, ...args), timeout, `in the page: ${fn}`);
+}
+
+export function textOf(tab, selector) {
+  return tab.evaluate((selector) => document.querySelector(selector).textContent, selector);
+}
+
+// Waits until the details shown are those of `name`, loaded or failed.
+export function waitForDetails(tab, name) {
+  return waitFor(tab, ({ ui, name }) => {
+    const details = document.querySelector(ui.details);
+    return document.querySelector(ui.detailsName).textContent === name
+      && (details.dataset.state === 'complete' || details.dataset.state === 'failed');
+  }, [{ ui, name }]);
+}
+
+// Chooses files with the file input; waits for the details of `first`.
+export async function chooseFiles(tab, paths, first) {
+  await tab.setFiles(ui.fileInput, paths);
+  await waitForDetails(tab, first);
+}
+
+// Picks `option` as a person's choice in the picker would (the value, then
+// the events the browser sends).
+export function pickRole(tab, option) {
+  return tab.evaluate(({ selector, option }) => {
+    const picker = document.querySelector(selector);
+    picker.value = option;
+    picker.dispatchEvent(new Event('input', { bubbles: true }));
+    picker.dispatchEvent(new Event('change', { bubbles: true }));
+  }, { selector: ui.role, option });
+}
+
+// The list's rows by name, in order.
+export function rowNames(tab) {
+  return tab.evaluate(({ row, rowName }) => Array.from(document.querySelectorAll(row), (found) => found.querySelector(rowName).textContent),
+    ui);
+}
+
+// One engine per describe block: launched before its tests, closed after.
+export function eachEngine(describe, before, after, body) {
+  for (const name of engineNames) {
+    describe(name, () => {
+      const engine = { current: null };
+      before(async () => {
+        engine.current = await launchEngine(name);
+      });
+      after(() => engine.current?.close());
+      body(() => engine.current, name);
+    });
+  }
+}
