@@ -3,11 +3,13 @@
 // WebDriver BiDi (engines-bidi.mjs), WebKitGTK through WebKitWebDriver
 // (engines-webdriver.mjs). The page is served from the loopback address.
 //
-// launchEngine(name) gives { name, can, open(url, viewport), close() };
+// launchEngine(name) gives { name, can, open(url, viewport, options), close() };
 // open gives a tab:
 //   evaluate(fn, ...args)   calls fn in the page; its result as JSON
 //   setFiles(selector, paths), click(selector), press(...keys)
 //                           as a person would: the engine's own input
+//   setFolder(selector, path)  a folder into a folder input, where the
+//                           engine's automation can (else absent)
 //   download(start)         { name, bytes } of the download that start() makes
 //   screenshot(path)        the viewport, as PNG
 //   consoleErrors           the page's console errors so far, or null where
@@ -16,7 +18,9 @@
 import { launchFirefox } from './engines-bidi.mjs';
 import { pageCall, poll } from './engines-process.mjs';
 import { launchWebKit } from './engines-webdriver.mjs';
-import { browserOptions, chromium } from './inspector.mjs';
+import {
+  browserOptions, chromium, join, withoutFileAccess, readFileSync, sampleNames, samplesDir, temporaryFolder, writeFileSync,
+} from './inspector.mjs';
 
 export { servePage } from './inspector.mjs';
 
@@ -39,6 +43,7 @@ export const ui = {
   list: '#files',
   row: '#files .row',
   rowName: '.name',
+  caption: '#files-caption',
 };
 
 async function launchChromium() {
@@ -46,8 +51,9 @@ async function launchChromium() {
   return {
     name: 'chromium',
     can: { consoleLog: true },
-    async open(url, viewport) {
+    async open(url, viewport, { withoutFileAccess: without = false } = {}) {
       const context = await browser.newContext({ acceptDownloads: true, viewport });
+      if (without) await context.addInitScript(withoutFileAccess);
       const page = await context.newPage();
       const errors = [];
       page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
@@ -57,6 +63,9 @@ async function launchChromium() {
         evaluate: async (fn, ...args) => JSON.parse(await page.evaluate(pageCall(fn, args))),
         consoleErrors: errors,
         setFiles: (selector, paths) => page.setInputFiles(selector, paths),
+        // The DevTools protocol fills a folder input from a folder, with each
+        // file's path in it.
+        setFolder: (selector, path) => page.setInputFiles(selector, path),
         click: (selector) => page.click(selector),
         async press(...keys) {
           for (const key of keys) await page.keyboard.press(key);
@@ -86,8 +95,10 @@ async function readStream(stream) {
 }
 
 // The page as a tab of `engine` at `viewport`, its library started.
-export async function openPage(engine, url, viewport = { width: 1280, height: 800 }) {
-  const tab = await engine.open(url, viewport);
+// `withoutFileAccess` removes the File System Access API before the page's
+// script runs, where the engine has it.
+export async function openPage(engine, url, viewport = { width: 1280, height: 800 }, options = {}) {
+  const tab = await engine.open(url, viewport, options);
   await waitFor(tab, (ready) => document.querySelector(ready) !== null, [ui.ready]);
   return tab;
 }
@@ -145,4 +156,31 @@ export function eachEngine(describe, before, after, body) {
       body(() => engine.current, name);
     });
   }
+}
+
+// Scripts as a modder keeps them: the samples, one under a name of 120
+// characters, and a text file that is no script; made in a folder of their
+// own, removed by remove().
+export const longName = 'arctic_front_long_range_heavy_transport_helicopter_escort_wing_night_patrol_fast_variant_v1234_final_fixed_again_v23.qcs';
+export function modsFiles() {
+  const { folder, remove } = temporaryFolder();
+  const files = [
+    ...sampleNames.map((name) => [name, readFileSync(join(samplesDir, name))]),
+    [longName, readFileSync(join(samplesDir, 'ai_transporter.qcs'))],
+    ['notes.txt', Buffer.from('Patrol routes.\n')],
+  ];
+  for (const [name, bytes] of files) writeFileSync(join(folder, name), bytes);
+  return { folder, names: files.map(([name]) => name), paths: files.map(([name]) => join(folder, name)), remove };
+}
+
+// Waits until a folder's list is read and counted.
+export function waitForFolder(tab) {
+  return waitFor(tab, ({ list, caption }) => !document.querySelector(list).hasAttribute('aria-busy')
+    && document.querySelector(caption).textContent.includes('holds'), [ui]);
+}
+
+// Waits until every row of the list is read.
+export function waitForRows(tab, count) {
+  return waitFor(tab, ({ row, count }) => document.querySelectorAll(`${row}[data-state=done], ${row}[data-state=failed]`).length === count,
+    [{ row: ui.row, count }]);
 }

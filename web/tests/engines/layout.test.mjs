@@ -1,0 +1,69 @@
+// The page for everyone, in each engine: axe-core finds no violation, of any
+// impact, with several scripts open and one chosen, wide and narrow; nothing
+// scrolls sideways at 320 px. When QUORLC_SCREENSHOTS names a folder, each
+// engine's picture at 1280 px is taken there from the checked page.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import {
+  chooseFiles, eachEngine, longName, modsFiles, openPage, pickRole, servePage, ui, waitForDetails, waitForRows,
+} from '../support/engines.mjs';
+import { join, readFileSync } from '../support/inspector.mjs';
+
+const axeSource = readFileSync(new URL('../../node_modules/axe-core/axe.min.js', import.meta.url), 'utf8');
+
+let served;
+let mods;
+before(async () => {
+  served = await servePage();
+  mods = modsFiles();
+});
+after(() => {
+  served.close();
+  mods.remove();
+});
+
+// axe's violations of the page as it is, one line each.
+async function violations(tab) {
+  await tab.evaluate(`() => { if (!window.axe) { ${axeSource}\n} }`);
+  return tab.evaluate(async () => (await window.axe.run(document)).violations
+    .map(({ id, impact, nodes }) => `${id} (${impact}): ${nodes.map((node) => node.target.join(' ')).join(', ')}`));
+}
+
+const sidewaysScroll = (tab) => tab.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+const viewportWidth = (tab) => tab.evaluate(() => innerWidth);
+
+// Several scripts open, the one with the longest name chosen and the longest
+// role picked.
+async function openMods(tab) {
+  await chooseFiles(tab, mods.paths, mods.names[0]);
+  await waitForRows(tab, mods.names.length);
+  await tab.click(`${ui.row}:nth-child(${mods.names.indexOf(longName) + 1})`);
+  await waitForDetails(tab, longName);
+  await pickRole(tab, '--setadvancedtankholdfireid');
+}
+
+eachEngine(describe, before, after, (engine, name) => {
+  for (const viewport of [{ width: 1280, height: 800 }, { width: 320, height: 640 }]) {
+    test(`at ${viewport.width} px: axe finds nothing and nothing scrolls sideways`, async (t) => {
+      const tab = await openPage(engine(), served.url, viewport);
+      try {
+        const width = await viewportWidth(tab);
+        if (width !== viewport.width) {
+          t.skip(`the engine's window is at least ${width} px wide`);
+          return;
+        }
+        const found = { empty: await violations(tab) };
+        await openMods(tab);
+        found['several scripts, one chosen'] = await violations(tab);
+        assert.deepEqual(found, { empty: [], 'several scripts, one chosen': [] });
+        assert.equal(await sidewaysScroll(tab), 0);
+        if (process.env.QUORLC_SCREENSHOTS && viewport.width === 1280) {
+          await tab.evaluate(() => window.scrollTo(0, 0));
+          await tab.screenshot(join(process.env.QUORLC_SCREENSHOTS, `inspector-${name}-1280.png`));
+        }
+      } finally {
+        await tab.close();
+      }
+    });
+  }
+});
