@@ -104,13 +104,22 @@ export async function launchFirefox() {
         { downloadBehavior: { type: 'allowed', destinationFolder: downloads }, userContexts: [userContext] });
       const { context } = await connection.send('browsingContext.create', { type: 'tab', userContext });
       const errors = [];
-      connection.listeners.add((message) => {
+      const listener = (message) => {
         const entry = message.params;
         if (message.method === 'log.entryAdded' && entry.source.context === context && entry.level === 'error') errors.push(entry.text);
-      });
+      };
+      connection.listeners.add(listener);
       await connection.send('browsingContext.setViewport', { context, viewport });
       await connection.send('browsingContext.navigate', { context, url, wait: 'complete' });
-      return firefoxTab(connection, context, userContext, errors);
+      const tab = firefoxTab(connection, context, errors);
+      return {
+        ...tab,
+        async close() {
+          connection.listeners.delete(listener);
+          await connection.send('browsingContext.close', { context });
+          await connection.send('browser.removeUserContext', { userContext });
+        },
+      };
     },
     async close() {
       await connection.send('browser.close').catch(() => {});
@@ -120,7 +129,7 @@ export async function launchFirefox() {
   };
 }
 
-function firefoxTab(connection, context, userContext, errors) {
+function firefoxTab(connection, context, errors) {
   const evaluate = async (fn, ...args) => {
     const reply = await connection.send('script.evaluate',
       { target: { context }, expression: pageCall(fn, args), awaitPromise: true, userActivation: true });
@@ -169,10 +178,6 @@ function firefoxTab(connection, context, userContext, errors) {
     async screenshot(path) {
       const { data } = await connection.send('browsingContext.captureScreenshot', { context });
       writeFileSync(path, Buffer.from(data, 'base64'));
-    },
-    async close() {
-      await connection.send('browsingContext.close', { context });
-      await connection.send('browser.removeUserContext', { userContext });
     },
   };
 }

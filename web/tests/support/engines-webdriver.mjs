@@ -41,9 +41,18 @@ export async function launchWebKit() {
       const { sessionId } = await call('POST', '/session', {
         capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowserPath, args: ['--automation'] } } },
       });
-      const tab = webkitTab((method, path, body) => call(method, `/session/${sessionId}${path}`, body), downloads);
-      await tab.resize(viewport);
-      await call('POST', `/session/${sessionId}/url`, { url });
+      const session = (method, path, body) => call(method, `/session/${sessionId}${path}`, body);
+      const tab = webkitTab(session, downloads);
+      if (await tab.resize(viewport) <= viewport.width) {
+        await session('POST', '/url', { url });
+        return tab;
+      }
+      // MiniBrowser's window is never narrower than its toolbar: a narrower
+      // viewport is a frame of that size, in which the tab then works.
+      const frame = `<body style="margin:0"><iframe src="${url}" title="The page"`
+        + ` style="border:0;width:${viewport.width}px;height:${viewport.height}px"></iframe>`;
+      await session('POST', '/url', { url: `data:text/html,${encodeURIComponent(frame)}` });
+      await session('POST', '/frame', { id: 0 });
       return tab;
     },
     async close() {
@@ -68,12 +77,13 @@ function webkitTab(call, downloads) {
     evaluate,
     consoleErrors: null,
     // The window's size for a viewport of `viewport`: the browser's own bars
-    // are measured once the window has a size. A window cannot be narrower
-    // than MiniBrowser's toolbar: the viewport is then wider than asked.
+    // are measured once the window has a size. Gives the viewport's width,
+    // which is wider than asked below the narrowest window.
     async resize({ width, height }) {
       await call('POST', '/window/rect', { width, height });
       const inner = await evaluate(() => ({ width: innerWidth, height: innerHeight }));
       await call('POST', '/window/rect', { width: 2 * width - inner.width, height: 2 * height - inner.height });
+      return evaluate(() => innerWidth);
     },
     async setFiles(selector, paths) {
       await call('POST', `/element/${await element(selector)}/value`, { text: paths.join('\n') });
