@@ -1,14 +1,15 @@
 // The list of several scripts by keyboard alone, in each engine: one tab
 // stop whose rows the arrow keys, Home and End move through, Enter and Space
 // open the row under the keys, and focus stays on the list. The scripts come
-// through the file input, the one way every engine's automation gives; a
-// folder through the page's folder input where the page has one and the
-// engine's automation can fill it.
+// through the file input, the one way every engine's automation gives, or a
+// synthetic drop; a folder through the page's folder input where the page
+// has one and the engine's automation can fill it.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  chooseFiles, eachEngine, modsFiles, openPage, rowNames, servePage, ui, waitForDetails, waitForFolder, waitForRows,
+  chooseFiles, dropFiles, eachEngine, modsFiles, openPage, rowNames, servePage, ui, waitForDetails, waitForFolder, waitForRows,
 } from '../support/engines.mjs';
+import { readFileSync } from '../support/inspector.mjs';
 
 let served;
 let mods;
@@ -66,6 +67,18 @@ eachEngine(describe, before, after, (engine) => {
       await waitForDetails(tab, names[0]);
       assert.deepEqual(await chosen(tab), [names[0]]);
       assert.equal(await focusedId(tab), ui.list.slice(1));
+    } finally {
+      await tab.close();
+    }
+  });
+
+  test('several scripts dropped', async () => {
+    const tab = await openPage(engine(), served.url);
+    try {
+      await dropFiles(tab, mods.names.map((name, index) => ({ name, bytes: readFileSync(mods.paths[index]) })));
+      await waitForDetails(tab, mods.names[0]);
+      await waitForRows(tab, mods.names.length);
+      assert.deepEqual([...await rowNames(tab)].sort(), [...mods.names].sort());
     } finally {
       await tab.close();
     }

@@ -2,6 +2,8 @@
 // small interface: Chromium through playwright-core, Firefox ESR through
 // WebDriver BiDi (engines-bidi.mjs), WebKitGTK through WebKitWebDriver
 // (engines-webdriver.mjs). The page is served from the loopback address.
+// QUORLC_FIREFOX, QUORLC_WEBKIT_DRIVER and QUORLC_MINIBROWSER name other
+// browsers than Debian's.
 //
 // launchEngine(name) gives { name, can, open(url, viewport, options), close() };
 // open gives a tab:
@@ -183,4 +185,16 @@ export function waitForFolder(tab) {
 export function waitForRows(tab, count) {
   return waitFor(tab, ({ row, count }) => document.querySelectorAll(`${row}[data-state=done], ${row}[data-state=failed]`).length === count,
     [{ row: ui.row, count }]);
+}
+
+// Drops files made in the page from `files` ({ name, bytes }) on its body, as
+// a drag from the desktop would: a synthetic drop, which only carries files.
+export function dropFiles(tab, files) {
+  return tab.evaluate((list) => {
+    const transfer = new DataTransfer();
+    for (const { name, bytes } of list) transfer.items.add(new File([new Uint8Array(bytes)], name));
+    for (const type of ['dragenter', 'dragover', 'drop']) {
+      document.body.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }
+  }, files.map(({ name, bytes }) => ({ name, bytes: [...bytes] })));
 }
