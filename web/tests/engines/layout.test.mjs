@@ -5,22 +5,13 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  chooseFiles, eachEngine, longName, modsFiles, openPage, pickRole, servePage, ui, waitForDetails, waitForRows,
+  chooseFiles, eachEngine, longName, openPage, pickRole, servedWithMods, ui, waitForDetails, waitForRows,
 } from '../support/engines.mjs';
 import { join, readFileSync } from '../support/inspector.mjs';
 
 const axeSource = readFileSync(new URL('../../node_modules/axe-core/axe.min.js', import.meta.url), 'utf8');
 
-let served;
-let mods;
-before(async () => {
-  served = await servePage();
-  mods = modsFiles();
-});
-after(() => {
-  served.close();
-  mods.remove();
-});
+const { served, mods } = servedWithMods(before, after);
 
 // axe's violations of the page as it is, one line each.
 async function violations(tab) {
@@ -35,9 +26,9 @@ const viewportWidth = (tab) => tab.evaluate(() => innerWidth);
 // Several scripts open, the one with the longest name chosen and the longest
 // role picked.
 async function openMods(tab) {
-  await chooseFiles(tab, mods.paths, mods.names[0]);
-  await waitForRows(tab, mods.names.length);
-  await tab.click(`${ui.row}:nth-child(${mods.names.indexOf(longName) + 1})`);
+  await chooseFiles(tab, mods().paths, mods().names[0]);
+  await waitForRows(tab, mods().names.length);
+  await tab.click(`${ui.row}:nth-child(${mods().names.indexOf(longName) + 1})`);
   await waitForDetails(tab, longName);
   await pickRole(tab, '--setadvancedtankholdfireid');
 }
@@ -45,7 +36,7 @@ async function openMods(tab) {
 eachEngine(describe, before, after, (engine, name) => {
   for (const viewport of [{ width: 1280, height: 800 }, { width: 320, height: 640 }]) {
     test(`at ${viewport.width} px: axe finds nothing and nothing scrolls sideways`, async (t) => {
-      const tab = await openPage(engine(), served.url, viewport);
+      const tab = await openPage(engine(), served().url, viewport);
       try {
         const width = await viewportWidth(tab);
         if (width !== viewport.width) {

@@ -7,20 +7,11 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  chooseFiles, dropFiles, eachEngine, modsFiles, openPage, rowNames, servePage, ui, waitForDetails, waitForFolder, waitForRows,
+  chooseFiles, dropFiles, eachEngine, openPage, rowNames, servedWithMods, ui, waitForDetails, waitForFolder, waitForRows,
 } from '../support/engines.mjs';
 import { readFileSync } from '../support/inspector.mjs';
 
-let served;
-let mods;
-before(async () => {
-  served = await servePage();
-  mods = modsFiles();
-});
-after(() => {
-  served.close();
-  mods.remove();
-});
+const { served, mods } = servedWithMods(before, after);
 
 const focusedId = (tab) => tab.evaluate(() => document.activeElement.id);
 // The name in the row under the keys.
@@ -42,18 +33,18 @@ async function tabTo(tab, id) {
 
 eachEngine(describe, before, after, (engine) => {
   test('several scripts: the list by keyboard', async () => {
-    const tab = await openPage(engine(), served.url);
+    const tab = await openPage(engine(), served().url);
     try {
-      await chooseFiles(tab, mods.paths, mods.names[0]);
-      await waitForRows(tab, mods.names.length);
+      await chooseFiles(tab, mods().paths, mods().names[0]);
+      await waitForRows(tab, mods().names.length);
       const names = await rowNames(tab);
-      assert.deepEqual([...names].sort(), [...mods.names].sort());
+      assert.deepEqual([...names].sort(), [...mods().names].sort());
       assert.equal(await tab.evaluate(({ list }) => document.querySelectorAll(`${list} [tabindex], ${list} button, ${list} a`).length, ui), 0);
 
       await tabTo(tab, ui.list.slice(1));
-      assert.equal(await active(tab), mods.names[0]);
+      assert.equal(await active(tab), mods().names[0]);
       await tab.press('ArrowDown');
-      assert.equal(await active(tab), names[names.indexOf(mods.names[0]) + 1]);
+      assert.equal(await active(tab), names[names.indexOf(mods().names[0]) + 1]);
       await tab.press('Enter');
       await waitForDetails(tab, await active(tab));
       assert.equal(await focusedId(tab), ui.list.slice(1));
@@ -73,12 +64,12 @@ eachEngine(describe, before, after, (engine) => {
   });
 
   test('several scripts dropped', async () => {
-    const tab = await openPage(engine(), served.url);
+    const tab = await openPage(engine(), served().url);
     try {
-      await dropFiles(tab, mods.names.map((name, index) => ({ name, bytes: readFileSync(mods.paths[index]) })));
-      await waitForDetails(tab, mods.names[0]);
-      await waitForRows(tab, mods.names.length);
-      assert.deepEqual([...await rowNames(tab)].sort(), [...mods.names].sort());
+      await dropFiles(tab, mods().names.map((name, index) => ({ name, bytes: readFileSync(mods().paths[index]) })));
+      await waitForDetails(tab, mods().names[0]);
+      await waitForRows(tab, mods().names.length);
+      assert.deepEqual([...await rowNames(tab)].sort(), [...mods().names].sort());
     } finally {
       await tab.close();
     }
@@ -86,7 +77,7 @@ eachEngine(describe, before, after, (engine) => {
 
   // The rows are the folder's scripts, by their paths in it.
   test('a folder through the folder input', async (t) => {
-    const tab = await openPage(engine(), served.url, undefined, { withoutFileAccess: true });
+    const tab = await openPage(engine(), served().url, undefined, { withoutFileAccess: true });
     try {
       if (!(await tab.evaluate((selector) => document.querySelector(selector) !== null, ui.folderInput))) {
         t.skip('the page has no folder input');
@@ -96,9 +87,9 @@ eachEngine(describe, before, after, (engine) => {
         t.skip(`${engine().name}'s automation cannot fill a folder input with a folder`);
         return;
       }
-      await tab.setFolder(ui.folderInput, mods.folder);
+      await tab.setFolder(ui.folderInput, mods().folder);
       await waitForFolder(tab);
-      const scripts = mods.names.filter((name) => name.endsWith('.qcs'));
+      const scripts = mods().names.filter((name) => name.endsWith('.qcs'));
       assert.deepEqual((await rowNames(tab)).map((path) => path.split('/').at(-1)).sort(), scripts.sort());
     } finally {
       await tab.close();

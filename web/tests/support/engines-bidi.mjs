@@ -1,10 +1,13 @@
-// Firefox ESR through WebDriver BiDi: the browser headless with a profile of
-// its own, one tab per open in a user context of its own (no shared storage),
-// whose downloads go to a folder of that context's.
+// Firefox ESR through WebDriver BiDi: the browser in an X display of its own
+// (Xvfb), with a profile and a home of its own, one tab per open in a user
+// context of its own (no shared storage), whose downloads go to a folder of
+// that context's. BiDi cannot hand a folder to a folder input (it refuses
+// one), so setFolder answers the browser's real folder dialogue with xdotool.
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import WebSocket from 'ws';
-import { keyValue, pageCall, spawnGroup, waitForLine } from './engines-process.mjs';
+import { keyValue, pageCall, poll, spawnGroup, startDisplay, waitForLine } from './engines-process.mjs';
 
 export const firefoxPath = process.env.QUORLC_FIREFOX || '/usr/bin/firefox-esr';
 
@@ -18,7 +21,27 @@ const preferences = {
   'network.captive-portal-service.enabled': false,
   'network.connectivity-service.enabled': false,
   'browser.download.alwaysOpenPanel': false,
+  // The buttons of the browser's own prompts work at once.
+  'security.dialog_enable_delay': 0,
 };
+
+// Run in the browser's own window (the tests' browser allows it): accepts
+// the browser's question before a folder is handed to a page ("Are you sure
+// you want to upload all files…?"), which no BiDi event reports.
+const acceptFolderUploads = `(() => {
+  const title = Services.strings.createBundle('chrome://global/locale/dom/dom.properties')
+    .GetStringFromName('FolderUploadPrompt.title');
+  Services.obs.addObserver((dialog) => {
+    if (dialog.args?.title === title) dialog.document.querySelector('dialog').acceptDialog();
+  }, 'common-dialog-loaded');
+})()`;
+
+// Sets the folder the browser's file dialogue opens in for pages of `host`
+// (the one it remembers from the last choice there).
+const uploadFolderFor = (host, path) => `new Promise((resolve, reject) => Cc['@mozilla.org/content-pref/service;1']
+  .getService(Ci.nsIContentPrefService2)
+  .set(${JSON.stringify(host)}, 'browser.upload.lastDir', ${JSON.stringify(path)}, null,
+    { handleCompletion: resolve, handleError: reject }))`;
 
 // One BiDi connection: commands by id, events to the listeners of their method.
 class Connection {
@@ -80,8 +103,10 @@ export async function launchFirefox() {
   mkdirSync(profile);
   writeFileSync(join(profile, 'user.js'),
     Object.entries(preferences).map(([name, value]) => `user_pref(${JSON.stringify(name)}, ${JSON.stringify(value)});\n`).join(''));
-  const browser = spawnGroup(firefoxPath, ['--headless', '--no-remote', '--profile', profile, '--remote-debugging-port', '0'],
-    { folder });
+  const screen = await startDisplay();
+  const browser = spawnGroup(firefoxPath, ['--no-remote', '--profile', profile, '--remote-debugging-port', '0'], {
+    folder, env: { ...process.env, DISPLAY: screen.display, HOME: folder, MOZ_REMOTE_ALLOW_SYSTEM_ACCESS: '1' },
+  });
   const [, address] = await waitForLine(browser.child.stderr, /WebDriver BiDi listening on (ws:\/\/\S+)/, 60000);
   const socket = new WebSocket(`${address}/session`);
   await new Promise((resolve, reject) => {
@@ -92,6 +117,13 @@ export async function launchFirefox() {
   await connection.send('session.new', { capabilities: {} });
   await connection.send('session.subscribe',
     { events: ['log.entryAdded', 'browsingContext.downloadEnd'] });
+  const [{ context: browserWindow }] = (await connection.send('browsingContext.getTree', { 'moz:scope': 'chrome' })).contexts;
+  const inBrowser = async (expression) => {
+    const reply = await connection.send('script.evaluate', { target: { context: browserWindow }, expression, awaitPromise: true });
+    if (reply.type === 'exception') throw new Error(`in the browser's window: ${reply.exceptionDetails.text}`);
+  };
+  await inBrowser(acceptFolderUploads);
+  const xdotool = (...args) => execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: screen.display }, encoding: 'utf8' });
   let tabs = 0;
   return {
     name: 'firefox',
@@ -114,6 +146,21 @@ export async function launchFirefox() {
       const tab = firefoxTab(connection, context, errors);
       return {
         ...tab,
+        // Clicks the input (the page may have it hidden behind a button), and
+        // answers the folder dialogue, opened in `path`, with its Upload.
+        async setFolder(selector, path) {
+          await inBrowser(uploadFolderFor(await tab.evaluate(() => location.hostname), path));
+          await tab.evaluate((selector) => document.querySelector(selector).click(), selector);
+          const dialog = await poll(() => {
+            try {
+              return xdotool('search', '--name', '^Select Folder to Upload').split('\n')[0];
+            } catch {
+              return false;
+            }
+          }, 30000, 'the folder dialogue');
+          xdotool('windowfocus', '--sync', dialog);
+          xdotool('key', 'Return');
+        },
         async close() {
           connection.listeners.delete(listener);
           await connection.send('browsingContext.close', { context });
@@ -125,6 +172,7 @@ export async function launchFirefox() {
       await connection.send('browser.close').catch(() => {});
       socket.close();
       await browser.stop();
+      await screen.stop();
     },
   };
 }

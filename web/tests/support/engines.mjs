@@ -21,10 +21,12 @@ import { launchFirefox } from './engines-bidi.mjs';
 import { pageCall, poll } from './engines-process.mjs';
 import { launchWebKit } from './engines-webdriver.mjs';
 import {
-  browserOptions, chromium, join, withoutFileAccess, readFileSync, sampleNames, samplesDir, temporaryFolder, writeFileSync,
+  browserOptions, chromium, join, readFileSync, sampleNames, samplesDir, servePage, temporaryFolder, withoutFileAccess,
+  writeFileSync,
 } from './inspector.mjs';
 
-export { servePage } from './inspector.mjs';
+export { servePage };
+
 
 export const engineNames = ['chromium', 'firefox', 'webkit'];
 
@@ -173,6 +175,22 @@ export function modsFiles() {
   ];
   for (const [name, bytes] of files) writeFileSync(join(folder, name), bytes);
   return { folder, names: files.map(([name]) => name), paths: files.map(([name]) => join(folder, name)), remove };
+}
+
+// The page served and the scripts of modsFiles made for a test file: before
+// its first test, let go after its last.
+export function servedWithMods(before, after) {
+  let served;
+  let mods;
+  before(async () => {
+    served = await servePage();
+    mods = modsFiles();
+  });
+  after(() => {
+    served.close();
+    mods.remove();
+  });
+  return { served: () => served, mods: () => mods };
 }
 
 // Waits until a folder's list is read and counted.
