@@ -1,11 +1,12 @@
 // The page for everyone, in each engine: axe-core finds no violation, of any
-// impact, with several scripts open and one chosen, wide and narrow; nothing
-// scrolls sideways at 320 px. When QUORLC_SCREENSHOTS names a folder, each
-// engine's picture at 1280 px is taken there from the checked page.
+// impact, with scripts open (a folder where the engine can) and one chosen,
+// wide and narrow; nothing scrolls sideways at 320 px. When
+// QUORLC_SCREENSHOTS names a folder, each engine's picture at 1280 px is
+// taken there from the checked page.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  chooseFiles, eachEngine, longName, openPage, pickRole, servedWithMods, ui, waitForDetails, waitForRows,
+  chooseFiles, eachEngine, longName, openPage, pickRole, servedWithMods, ui, waitForDetails, waitForFolder, waitForRows,
 } from '../support/engines.mjs';
 import { join, readFileSync } from '../support/inspector.mjs';
 
@@ -23,12 +24,20 @@ async function violations(tab) {
 const sidewaysScroll = (tab) => tab.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
 const viewportWidth = (tab) => tab.evaluate(() => innerWidth);
 
-// Several scripts open, the one with the longest name chosen and the longest
-// role picked.
+// The scripts open, as a folder where the page and the engine's automation
+// can, else as several files; the one with the longest name chosen and the
+// longest role picked.
 async function openMods(tab) {
-  await chooseFiles(tab, mods().paths, mods().names[0]);
-  await waitForRows(tab, mods().names.length);
-  await tab.click(`${ui.row}:nth-child(${mods().names.indexOf(longName) + 1})`);
+  if (tab.setFolder && await tab.evaluate((selector) => document.querySelector(selector) !== null, ui.folderInput)) {
+    await tab.setFolder(ui.folderInput, mods().folder);
+    await waitForFolder(tab);
+  } else {
+    await chooseFiles(tab, mods().paths, mods().names[0]);
+    await waitForRows(tab, mods().names.length);
+  }
+  const row = await tab.evaluate(({ ui, name }) => Array.from(document.querySelectorAll(ui.row))
+    .find((found) => found.querySelector(ui.rowName).textContent.endsWith(name)).id, { ui, name: longName });
+  await tab.click(`#${row}`);
   await waitForDetails(tab, longName);
   await pickRole(tab, '--setadvancedtankholdfireid');
 }
@@ -36,7 +45,7 @@ async function openMods(tab) {
 eachEngine(describe, before, after, (engine, name) => {
   for (const viewport of [{ width: 1280, height: 800 }, { width: 320, height: 640 }]) {
     test(`at ${viewport.width} px: axe finds nothing and nothing scrolls sideways`, async (t) => {
-      const tab = await openPage(engine(), served().url, viewport);
+      const tab = await openPage(engine(), served().url, viewport, { withoutFileAccess: true });
       try {
         const width = await viewportWidth(tab);
         if (width !== viewport.width) {
@@ -45,8 +54,8 @@ eachEngine(describe, before, after, (engine, name) => {
         }
         const found = { empty: await violations(tab) };
         await openMods(tab);
-        found['several scripts, one chosen'] = await violations(tab);
-        assert.deepEqual(found, { empty: [], 'several scripts, one chosen': [] });
+        found['scripts open, one chosen'] = await violations(tab);
+        assert.deepEqual(found, { empty: [], 'scripts open, one chosen': [] });
         assert.equal(await sidewaysScroll(tab), 0);
         if (process.env.QUORLC_SCREENSHOTS && viewport.width === 1280) {
           await tab.evaluate(() => window.scrollTo(0, 0));

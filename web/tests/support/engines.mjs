@@ -17,11 +17,12 @@
 //   consoleErrors           the page's console errors so far, or null where
 //                           the engine's automation does not tell them
 //   close()
+import { mkdirSync } from 'node:fs';
 import { launchFirefox } from './engines-bidi.mjs';
 import { pageCall, poll } from './engines-process.mjs';
 import { launchWebKit } from './engines-webdriver.mjs';
 import {
-  browserOptions, chromium, join, readFileSync, sampleNames, samplesDir, servePage, temporaryFolder, withoutFileAccess,
+  basename, browserOptions, chromium, join, readFileSync, sampleNames, samplesDir, servePage, temporaryFolder, withoutFileAccess,
   writeFileSync,
 } from './inspector.mjs';
 
@@ -116,11 +117,13 @@ export function textOf(tab, selector) {
   return tab.evaluate((selector) => document.querySelector(selector).textContent, selector);
 }
 
-// Waits until the details shown are those of `name`, loaded or failed.
+// Waits until the details shown are those of `name` (or of a path in a
+// folder that ends in it), loaded or failed.
 export function waitForDetails(tab, name) {
   return waitFor(tab, ({ ui, name }) => {
     const details = document.querySelector(ui.details);
-    return document.querySelector(ui.detailsName).textContent === name
+    const shown = document.querySelector(ui.detailsName).textContent;
+    return (shown === name || shown.endsWith(`/${name}`))
       && (details.dataset.state === 'complete' || details.dataset.state === 'failed');
   }, [{ ui, name }]);
 }
@@ -162,19 +165,22 @@ export function eachEngine(describe, before, after, body) {
   }
 }
 
-// Scripts as a modder keeps them: the samples, one under a name of 120
-// characters, and a text file that is no script; made in a folder of their
-// own, removed by remove().
+// Scripts as a modder keeps them, in a folder `mods`: the samples, two in a
+// subfolder, one under a name of 120 characters, and a text file that is no
+// script. `names` are the files' own names, `paths` where they are; remove()
+// removes them.
 export const longName = 'arctic_front_long_range_heavy_transport_helicopter_escort_wing_night_patrol_fast_variant_v1234_final_fixed_again_v23.qcs';
 export function modsFiles() {
-  const { folder, remove } = temporaryFolder();
+  const { folder: parent, remove } = temporaryFolder();
+  const folder = join(parent, 'mods');
   const files = [
-    ...sampleNames.map((name) => [name, readFileSync(join(samplesDir, name))]),
+    ...sampleNames.map((name, index) => [index < 2 ? name : `units/${name}`, readFileSync(join(samplesDir, name))]),
     [longName, readFileSync(join(samplesDir, 'ai_transporter.qcs'))],
     ['notes.txt', Buffer.from('Patrol routes.\n')],
   ];
-  for (const [name, bytes] of files) writeFileSync(join(folder, name), bytes);
-  return { folder, names: files.map(([name]) => name), paths: files.map(([name]) => join(folder, name)), remove };
+  mkdirSync(join(folder, 'units'), { recursive: true });
+  for (const [path, bytes] of files) writeFileSync(join(folder, path), bytes);
+  return { folder, names: files.map(([path]) => basename(path)), paths: files.map(([path]) => join(folder, path)), remove };
 }
 
 // The page served and the scripts of modsFiles made for a test file: before
