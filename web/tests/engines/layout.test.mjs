@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  chooseFiles, eachEngine, longName, openPage, pickRole, servedWithMods, ui, waitForDetails, waitForFolder, waitForRows,
+  chooseFiles, clickRow, eachEngine, longName, openPage, pickRole, servedWithMods, ui, waitForDetails, waitForFolder, waitForRows,
 } from '../support/engines.mjs';
 import { join, readFileSync } from '../support/inspector.mjs';
 
@@ -35,9 +35,7 @@ async function openMods(tab) {
     await chooseFiles(tab, mods().paths, mods().names[0]);
     await waitForRows(tab, mods().names.length);
   }
-  const row = await tab.evaluate(({ ui, name }) => Array.from(document.querySelectorAll(ui.row))
-    .find((found) => found.querySelector(ui.rowName).textContent.endsWith(name)).id, { ui, name: longName });
-  await tab.click(`#${row}`);
+  await clickRow(tab, longName);
   await waitForDetails(tab, longName);
   await pickRole(tab, '--setadvancedtankholdfireid');
 }

@@ -124,6 +124,14 @@ export async function launchFirefox() {
   };
   await inBrowser(acceptFolderUploads);
   const xdotool = (...args) => execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: screen.display }, encoding: 'utf8' });
+  // The window of the browser's folder dialogue, or false while none is open.
+  const folderDialogue = () => {
+    try {
+      return xdotool('search', '--name', '^Select Folder to Upload').split('\n')[0];
+    } catch {
+      return false;
+    }
+  };
   let tabs = 0;
   return {
     name: 'firefox',
@@ -151,15 +159,10 @@ export async function launchFirefox() {
         async setFolder(selector, path) {
           await inBrowser(uploadFolderFor(await tab.evaluate(() => location.hostname), path));
           await tab.evaluate((selector) => document.querySelector(selector).click(), selector);
-          const dialog = await poll(() => {
-            try {
-              return xdotool('search', '--name', '^Select Folder to Upload').split('\n')[0];
-            } catch {
-              return false;
-            }
-          }, 30000, 'the folder dialogue');
+          const dialog = await poll(folderDialogue, 30000, 'the folder dialogue');
           xdotool('windowfocus', '--sync', dialog);
           xdotool('key', 'Return');
+          await poll(() => !folderDialogue(), 30000, 'the folder dialogue to close');
         },
         async close() {
           connection.listeners.delete(listener);

@@ -28,7 +28,6 @@ import {
 
 export { servePage };
 
-
 export const engineNames = ['chromium', 'firefox', 'webkit'];
 
 // Every selector of the page these tests rely on: where the page's DOM
@@ -143,6 +142,21 @@ export function pickRole(tab, option) {
     picker.dispatchEvent(new Event('input', { bubbles: true }));
     picker.dispatchEvent(new Event('change', { bubbles: true }));
   }, { selector: ui.role, option });
+}
+
+// Clicks the row of the script `name` (or of a path that ends in it), once
+// it is in view: a list that lays out only the rows in view may replace a
+// row's element as it scrolls.
+export async function clickRow(tab, name) {
+  const rowOf = ({ ui, name }) => Array.from(document.querySelectorAll(ui.row)).find((found) => {
+    const shown = found.querySelector(ui.rowName).textContent;
+    return shown === name || shown.endsWith(`/${name}`);
+  });
+  await tab.evaluate(`(query) => new Promise((resolve) => {
+    (${rowOf})(query).scrollIntoView({ block: 'center' });
+    requestAnimationFrame(() => requestAnimationFrame(resolve));
+  })`, { ui, name });
+  await tab.click(`#${await tab.evaluate(`(query) => (${rowOf})(query).id`, { ui, name })}`);
 }
 
 // The list's rows by name, in order.
