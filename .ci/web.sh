@@ -28,6 +28,13 @@ cmake --build --preset web --target inspector_page_64m
 
 # The tests compare with the tool and use the bench's fixture generators.
 cmake --build --preset default --target quorlc-script quorlc_make_fixtures quorlc_make_hostile
+# tests/engines/ runs the page in Firefox ESR and WebKitGTK too, each under
+# an X server the tests start (xdotool answers Firefox's folder dialogue).
+if ! command -v firefox-esr >/dev/null || ! command -v WebKitWebDriver >/dev/null || ! command -v Xvfb >/dev/null \
+  || ! command -v xdotool >/dev/null; then
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends firefox-esr webkit2gtk-driver xvfb xdotool >/dev/null
+fi
 (cd web && node --test --test-concurrency=1 tests/)
 
 cmake --preset default >/dev/null
