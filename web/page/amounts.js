@@ -5,9 +5,13 @@ const kStageTexts = { reading: 'Reading', loading: 'Decoding' };
 // Files from this size up show how far reading has got.
 const kProgressFrom = 2 * 1024 * 1024;
 
+// One formatter for every count: toLocaleString makes one anew each call,
+// which a list that counts for each row it draws pays for many times.
+const kCounts = new Intl.NumberFormat('en');
+
 /** @param {number} number */
 export function count(number) {
-  return number.toLocaleString('en');
+  return kCounts.format(number);
 }
 
 /** @param {number} bytes */

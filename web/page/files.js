@@ -7,6 +7,8 @@
 import { childrenOf, foundInEntries, foundInInput } from './folder-walk.js';
 import { naturalOrder } from './order.js';
 
+export { writeOver } from './write-over.js';
+
 /**
  * A chosen file: the File read from it (null until read), the handle it can
  * be written back through (null when it cannot), its path under the chosen
@@ -211,39 +213,24 @@ export function dropped(transfer) {
 }
 
 /**
- * Whether the page may write the file: asked for when not yet granted, which
- * needs the click that asks to save, so before any other waiting.
- * @param {FileSystemFileHandle} handle
+ * Whether the page may write each file: asked all at once, then, for those
+ * not yet granted, asked for one after another, which needs the click that
+ * asks to save, so before any other waiting. A file the browser would not
+ * even be asked about may not be written.
+ * @param {FileSystemFileHandle[]} handles
+ * @returns {Promise<boolean[]>}
  */
-export async function mayWrite(handle) {
+export async function mayWriteAll(handles) {
   const mode = { mode: 'readwrite' };
-  const asked = /** @type {any} */ (handle);
-  if (typeof asked.queryPermission !== 'function' || (await asked.queryPermission(mode)) === 'granted') return true;
-  return (await asked.requestPermission(mode)) === 'granted';
-}
-
-/**
- * Writes `bytes` over the file. The browser writes to a file beside it and
- * puts that in place on close(), so a write that fails before then leaves
- * the file whole; the abort drops what was written.
- * @param {FileSystemFileHandle} handle @param {Uint8Array} bytes
- */
-export async function writeOver(handle, bytes) {
-  const writable = await handle.createWritable();
-  try {
-    await writable.write(/** @type {Uint8Array<ArrayBuffer>} */ (bytes));
-  } catch (error) {
-    await writable.abort().catch(() => {});
-    throw error;
-  }
-  await writable.close();
-}
-
-/** @param {Uint8Array} a @param {Uint8Array} b */
-export function sameBytes(a, b) {
-  if (a.length !== b.length) return false;
-  for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
-  return true;
+  /** @param {FileSystemFileHandle} handle @param {'queryPermission' | 'requestPermission'} how */
+  const ask = (handle, how) => {
+    const asked = /** @type {any} */ (handle);
+    if (typeof asked[how] !== 'function') return Promise.resolve(true);
+    return asked[how](mode).then((/** @type {string} */ state) => state === 'granted', () => false);
+  };
+  const granted = await Promise.all(handles.map((handle) => ask(handle, 'queryPermission')));
+  for (let at = 0; at < handles.length; ++at) if (!granted[at]) granted[at] = await ask(handles[at], 'requestPermission');
+  return granted;
 }
 
 /**

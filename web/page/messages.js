@@ -1,6 +1,7 @@
 // @ts-check
 // Every request the page posts to its workers and every reply they post
-// back, declared once for both sides. The page posts one request at a time
+// back, declared once for both sides. A 'give' request saves files with a
+// role and writes them over themselves, each file's reply as it ends. The page posts one request at a time
 // to each worker; each request's replies carry its id and end with 'done' or
 // 'failed'. 'ready' and 'broken' come once, when a worker starts.
 
@@ -53,9 +54,31 @@ export const kLoadStates = /** @type {const} */ (['not loaded', 'header only', '
  */
 
 /**
+ * One file of a 'give' request: the handle to read it from and write it
+ * back through, and the SHA-256 (hex) of the bytes the page read, '' when it
+ * read none whole.
+ * @typedef {{ handle: FileSystemFileHandle, digest: string }} GiveItem
+ */
+
+/**
+ * How a 'give' went for one file. Saved: its old bytes, the SHA-256 (hex)
+ * of those written, the file read back and its head (unless the library
+ * could not open it). Else why not: `gone`
+ * (it could not be read), `changed` (not the bytes the page read; `file` as
+ * it is now), `refused` (not a complete compiled script), `unsaved` (the
+ * library could not save it; `reason`), `unwritten` (the browser could not
+ * write it and left it as it was; `reason`), `unchecked` (written, but
+ * reading it back did not give those bytes; `file` when it could be read).
+ * @typedef {{ before: Uint8Array, written: string, file: File, head?: Head }
+ *   | { failure: 'gone' | 'changed' | 'refused' | 'unsaved' | 'unwritten' | 'unchecked', reason?: string,
+ *       file?: File }} GiveResult
+ */
+
+/**
  * @typedef {{ kind: 'inspect', file: File }
  *   | { kind: 'heads', items: HeadItem[] }
  *   | { kind: 'save', file: File, option: string, digest: string }
+ *   | { kind: 'give', items: GiveItem[], option: string }
  *   | { kind: 'open-listing', file: File }
  *   | { kind: 'lines', first: number, count: number }} Request
  */
@@ -69,6 +92,7 @@ export const kLoadStates = /** @type {const} */ (['not loaded', 'header only', '
  *   | ({ id: number, kind: 'loaded', digest?: string } & ScriptInfo)
  *   | { id: number, kind: 'heads', results: HeadResult[] }
  *   | { id: number, kind: 'saved', bytes: Uint8Array }
+ *   | { id: number, kind: 'given', index: number, result: GiveResult }
  *   | { id: number, kind: 'changed' }
  *   | { id: number, kind: 'refused' }
  *   | { id: number, kind: 'listing', lines: number, error: string }

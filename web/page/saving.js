@@ -2,12 +2,13 @@
 // Saving with another role: over the file itself where the page holds it for
 // writing, checked by reading it back; as a download otherwise. Either way
 // the page then shows the file it saved, read anew.
-import { download, fileNow, inPlace, mayWrite, sameBytes, writeOver } from './files.js';
+import { stampOf } from './changes.js';
+import { download, fileNow, inPlace, mayWriteAll } from './files.js';
 import { refresh } from './loading.js';
 import { current, keepCopy, pushUndo, updateEntry } from './state.js';
 import { digestOf } from './undo.js';
 import { kChooseAgain, roleWords } from './words.js';
-import { loader } from './workers.js';
+import { lister, loader } from './workers.js';
 
 /** @typedef {import('./state.js').Entry} Entry */
 /** @typedef {import('./undo.js').Saved} Saved */
@@ -17,22 +18,27 @@ import { loader } from './workers.js';
  * tells how it went. A save `alone` downloads its copy and is what Undo
  * puts back next; one of a step on several keeps its copy for the zip, and
  * the step is undone whole. A copy saved alone from a folder is kept for the
- * zip too.
+ * zip too. A save in place goes through saveInPlace.
  * @param {Entry} entry @param {string} option @param {boolean} [alone]
  * @returns {Promise<Saved | null>} the file's old bytes and the digest of those saved, or null when it was not
  */
 export async function saveWithRole(entry, option, alone = true) {
-  updateEntry(entry, { saving: true }, 'save');
-  try {
-    const overFile = inPlace(entry);
-    const saved = overFile ? await saveInPlace(entry, option, alone) : await saveAsCopy(entry, option, alone);
-    // A download alone is out of the page's hands once made; what the page
-    // holds, the file or the copy for the zip, it can put back.
-    if (saved && alone && (overFile || current.copies.has(entry.path))) pushUndo([saved]);
-    return saved;
-  } finally {
-    updateEntry(entry, { saving: false }, 'save');
+  /** @type {Saved | null} */
+  let saved = null;
+  if (inPlace(entry)) {
+    await saveInPlace([entry], option, alone, (_, done) => { saved = done; });
+  } else {
+    updateEntry(entry, { saving: true }, 'save');
+    try {
+      saved = await saveAsCopy(entry, option, alone);
+    } finally {
+      updateEntry(entry, { saving: false }, 'save');
+    }
   }
+  // A download alone is out of the page's hands once made; what the page
+  // holds, the file or the copy for the zip, it can put back.
+  if (saved && alone && (inPlace(entry) || current.copies.has(entry.path))) pushUndo([saved]);
+  return saved;
 }
 
 /**
@@ -75,65 +81,112 @@ async function savedBytes(entry, file, option, digest = '') {
   return reply.kind === 'done' ? saved : null;
 }
 
+// Files a step on several hands a worker in one request: a script opened
+// meanwhile waits for one batch at most.
+const kGiveBatch = 32;
+
 /**
- * Saves from the file as it is on disk now, and only when its bytes are
- * those the page read: a change of the same size, whatever its time says,
- * is read again instead.
- * @param {Entry} entry @param {string} option @param {boolean} alone
+ * How a save in place that failed is told, by the loader's word for it.
+ * @type {Record<string, (entry: Entry, reason: string) => string>}
+ */
+const kNotSaved = {
+  gone: (entry) => `${entry.path} was not saved. ${kChooseAgain}.`,
+  changed: (entry) => `${entry.path} changed since the page read it, so it was not saved. The page has read it again:`
+    + ' pick its role again.',
+  refused: (entry) => `error: ${entry.name}: not a complete compiled script; identity not changed`,
+  unsaved: (entry, reason) => `error: ${entry.name}: cannot save: ${reason}`,
+  unwritten: (entry, reason) => `${entry.path} was not saved: the browser could not write it (${reason}), and left it`
+    + ' as it was.',
+  unchecked: (entry) => `${entry.path} was written, but reading it back did not give the bytes the page saved:`
+    + ' check it before the game loads it.',
+};
+
+/**
+ * Saves the entries over their files with the role of `option`, the loader
+ * reading, saving, writing and reading back a batch at a time, and only
+ * where the bytes are those the page read (a change of the same size,
+ * whatever its time says, is read again instead). `done` hears each entry
+ * once its save has ended, with what Undo needs of it, or null when it was
+ * not saved (its status line says why). A script saved `alone`, or the one
+ * in view, is then read again whole; the others' rows show the head of the
+ * bytes read back.
+ * @param {Entry[]} entries @param {string} option @param {boolean} alone
+ * @param {(entry: Entry, saved: Saved | null) => void} done
+ */
+export async function saveInPlace(entries, option, alone, done) {
+  const handles = entries.map((entry) => /** @type {FileSystemFileHandle} */ (entry.handle));
+  const allowed = await mayWriteAll(handles);
+  /** @type {Entry[]} */
+  const writable = [];
+  entries.forEach((entry, at) => {
+    if (allowed[at]) {
+      writable.push(entry);
+      return;
+    }
+    tell(entry, `${entry.path} was not saved: the browser did not allow the page to write it, so it is as it was.`);
+    done(entry, null);
+  });
+  const choice = current.choice;
+  /** @param {import('./library.js').Library} library @param {Entry[]} batch */
+  const giveBatch = async (library, batch) => {
+    for (const entry of batch) {
+      updateEntry(entry, { saving: true }, 'save');
+      tell(entry, `Saving ${entry.path} with ${words(option)} …`);
+    }
+    /** @type {Promise<void>[]} */
+    const shown = [];
+    const answered = new Set();
+    const items = batch.map((entry) => ({ handle: /** @type {FileSystemFileHandle} */ (entry.handle), digest: entry.digest }));
+    const reply = await library.request({ kind: 'give', option, items }, (message) => {
+      if (message.kind !== 'given') return;
+      const entry = batch[message.index];
+      answered.add(entry);
+      shown.push(given(entry, option, message.result, alone).then((saved) => {
+        updateEntry(entry, { saving: false }, 'save');
+        done(entry, saved);
+      }));
+    });
+    await Promise.all(shown);
+    for (const entry of batch.filter((one) => !answered.has(one))) {
+      if (reply.kind === 'failed') tell(entry, reply.gone ? kNotSaved.gone(entry, '') : kNotSaved.unsaved(entry, reply.reason));
+      updateEntry(entry, { saving: false }, 'save');
+      done(entry, null);
+    }
+  };
+  // Saving is mostly the library's work, so both workers take batches: the
+  // listing's waits for one batch at most, as the loader's requests do. A
+  // new choice stops the batches not yet begun.
+  let next = 0;
+  /** @param {import('./library.js').Library} library */
+  const take = async (library) => {
+    while (next < writable.length && current.choice === choice) {
+      const batch = writable.slice(next, next + kGiveBatch);
+      next += batch.length;
+      await giveBatch(library, batch);
+    }
+  };
+  await Promise.all([take(loader), take(lister)]);
+}
+
+/**
+ * Shows how the loader's save of the entry went and tells it.
+ * @param {Entry} entry @param {string} option @param {import('./messages.js').GiveResult} result @param {boolean} alone
  * @returns {Promise<Saved | null>}
  */
-async function saveInPlace(entry, option, alone) {
-  const name = entry.path;
-  const handle = /** @type {FileSystemFileHandle} */ (entry.handle);
-  let allowed;
-  try {
-    allowed = await mayWrite(handle);
-  } catch {
-    allowed = false;
-  }
-  if (!allowed) {
-    tell(entry, `${name} was not saved: the browser did not allow the page to write it, so it is as it was.`);
+async function given(entry, option, result, alone) {
+  if ('failure' in result) {
+    tell(entry, kNotSaved[result.failure](entry, result.reason || ''));
+    if (result.file) await refresh(entry, result.file);
     return null;
   }
-  let now;
-  try {
-    now = await handle.getFile();
-  } catch {
-    tell(entry, `${name} was not saved. ${kChooseAgain}.`);
-    return null;
+  const { file, head } = result;
+  if (alone || entry === current.selected || !head) await refresh(entry, file);
+  else {
+    if (current.folder.seen.has(entry.path)) current.folder.seen.set(entry.path, stampOf(file));
+    updateEntry(entry, { file, head, state: 'read', reason: '', info: null, digest: '', chosen: '' }, 'reloaded');
   }
-  tell(entry, `Saving ${name} with ${words(option)} …`);
-  const bytes = await savedBytes(entry, now, option, entry.digest);
-  if (bytes === 'changed') {
-    tell(entry, `${name} changed since the page read it, so it was not saved. The page has read it again: pick its role again.`);
-    await refresh(entry, now);
-    return null;
-  }
-  if (!bytes) return null;
-  // Read before the write, which leaves `now` unreadable.
-  const before = new Uint8Array(await now.arrayBuffer());
-  try {
-    await writeOver(handle, bytes);
-  } catch (error) {
-    tell(entry, `${name} was not saved: the browser could not write it (${/** @type {Error} */ (error).message}), and left it as it was.`);
-    return null;
-  }
-  let written;
-  try {
-    written = await handle.getFile();
-    if (!sameBytes(new Uint8Array(await written.arrayBuffer()), bytes)) throw new Error('other bytes');
-  } catch {
-    tell(entry, `${name} was written, but reading it back did not give the bytes the page saved:`
-      + ' check it before the game loads it.');
-    if (written) await refresh(entry, written);
-    return null;
-  }
-  // A step on several reads the rows of what it saved again at its end, a
-  // batch at a time; the script in view is read again whole at once.
-  if (alone || entry === current.selected) await refresh(entry, written);
-  else updateEntry(entry, { file: written, chosen: '' }, 'quiet');
-  tell(entry, `Saved ${name} with ${words(option)}: written over the file where it is, and read back to check it.`);
-  return savedOf(entry, before, bytes);
+  tell(entry, `Saved ${entry.path} with ${words(option)}: written over the file where it is, and read back to check it.`);
+  return { key: entry.path, before: result.before, written: result.written };
 }
 
 /**

@@ -5,8 +5,8 @@
 // save, one script or several.
 import { $ } from './dom.js';
 import { download, inPlace, writeOver } from './files.js';
-import { readHeads, refresh } from './loading.js';
-import { saveWithRole } from './saving.js';
+import { refresh } from './loading.js';
+import { saveInPlace, saveWithRole } from './saving.js';
 import { chosenShown } from './selection.js';
 import { eachOf, givenLines, giveText, givingText } from './several.js';
 import { current, keepCopy, listen, pushUndo, shownEntries, takeUndo } from './state.js';
@@ -64,17 +64,44 @@ function renderUndo() {
 }
 
 /**
- * One chosen script given the role: '' once saved, else why not, in a line
- * that names it.
- * @param {Entry} entry @param {string} option @param {Saved[]} step
+ * Gives the chosen scripts the role, those saved in place in batches the
+ * loader works through, the copies a few at a time; `progress` hears how
+ * many are done.
+ * @param {Entry[]} entries @param {string} option @param {Saved[]} step
+ * @param {(done: number) => void} progress
+ * @returns {Promise<string[]>} one line per script that failed, in the entries' order, naming it and why
  */
-async function giveOne(entry, option, step) {
-  const why = unsaveableText(entry);
-  if (why) return `${entry.path}: ${why.replace(/^no: /, '')}`;
-  const saved = await saveWithRole(entry, option, false);
-  if (!saved) return entry.saveStatus;
-  step.push(saved);
-  return '';
+async function giveAll(entries, option, step, progress) {
+  /** @type {Map<Entry, string>} */
+  const why = new Map();
+  let done = 0;
+  /** @param {Entry} entry @param {Saved | null} saved */
+  const ended = (entry, saved) => {
+    if (saved) step.push(saved);
+    else why.set(entry, entry.saveStatus);
+    progress(++done);
+  };
+  /** @type {Entry[]} */
+  const here = [];
+  /** @type {Entry[]} */
+  const copies = [];
+  for (const entry of entries) {
+    const unsaveable = unsaveableText(entry);
+    if (unsaveable) {
+      why.set(entry, `${entry.path}: ${unsaveable.replace(/^no: /, '')}`);
+      progress(++done);
+    } else (inPlace(entry) ? here : copies).push(entry);
+  }
+  const [, copiesFailed] = await Promise.all([
+    saveInPlace(here, option, false, ended),
+    eachOf(copies, async (entry) => {
+      const saved = await saveWithRole(entry, option, false);
+      if (saved) step.push(saved);
+      return saved ? '' : entry.saveStatus;
+    }, () => progress(++done)),
+  ]);
+  for (const { item, why: line } of copiesFailed) why.set(item, line);
+  return entries.flatMap((entry) => (why.has(entry) ? [/** @type {string} */ (why.get(entry))] : []));
 }
 
 async function giveRole() {
@@ -89,16 +116,11 @@ async function giveRole() {
   /** @type {Saved[]} */
   const step = [];
   try {
-    const failed = await eachOf(entries, (entry) => giveOne(entry, option, step),
-      (done) => { status.textContent = givingText(done, entries.length); });
-    const [first, ...lines] = givenLines(entries.length, failed.map(({ why }) => why), entries.every(inPlace));
+    const failed = await giveAll(entries, option, step, (done) => { status.textContent = givingText(done, entries.length); });
+    const [first, ...lines] = givenLines(entries.length, failed, entries.every(inPlace));
     status.textContent = first;
     $('several-failures').replaceChildren(...lines.map((line) => Object.assign(document.createElement('li'),
       { textContent: line })));
-    // The rows of the scripts saved in place show what is on disk now.
-    const saved = new Set(step.map(({ key }) => key));
-    await readHeads(entries.filter((entry) => saved.has(entry.path) && inPlace(entry) && entry !== current.selected),
-      current.choice);
   } finally {
     if (step.length > 0) pushUndo(step);
     giving = false;

@@ -1,6 +1,7 @@
 // @ts-check
 // What the page says of one script: its role, whether and how it can be
 // saved, and the sentences for each way a load ends.
+import { count } from './amounts.js';
 
 /**
  * What is known of a file's content: a head or a whole load.
@@ -73,7 +74,7 @@ export function identityCounts(entries) {
 export function sharedText(entry, counts) {
   const others = (counts.get(identityText(entry)) || 1) - 1;
   if (others <= 0) return '';
-  return others === 1 ? 'with 1 other' : `with ${others.toLocaleString('en')} others`;
+  return others === 1 ? 'with 1 other' : `with ${count(others)} others`;
 }
 
 /**

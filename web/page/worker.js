@@ -3,13 +3,14 @@
 // interface. The page runs two of these: one loads and saves scripts, the
 // other keeps the script whose listing is in view open and hands out its
 // lines, so that a listing never holds up the next file. The page posts one
-// request at a time to each. An 'inspect', 'heads' or 'save' request starts from the
-// file's bytes and releases all it made before it ends; a listing stays open
-// until the next 'open-listing'. WebAssembly memory never shrinks, though:
+// request at a time to each. An 'inspect', 'heads', 'save' or 'give'
+// request starts from the file's bytes and releases all it made before it
+// ends; a listing stays open until the next 'open-listing'. WebAssembly memory never shrinks, though:
 // each reply says how large it has grown, and the page replaces a worker that
 // grew past what it wants to keep. The requests and replies are those of
 // messages.js.
 import { kLoadStates } from './messages.js';
+import { sameBytes, writeOver } from './write-over.js';
 
 /** @typedef {import('./messages.js').Reply | import('./messages.js').Start} Sent */
 /** @typedef {QuorlcModule} Lib */
@@ -327,6 +328,21 @@ function openBytes(lib, name, data) {
   }
 }
 
+// The open script with the role of `option`, as the library saves it; null
+// when it is not a complete compiled script.
+/** @param {Lib} lib @param {number} script @param {string} option */
+function savedWithRole(lib, script, option) {
+  if (lib._quorlc_load_state_of(script) !== QUORLC_LOADED) return null;
+  const text = utf8Bytes(lib, option);
+  try {
+    const status = lib._quorlc_set_known_id(script, text);
+    if (status !== QUORLC_OK) throw new LibraryError(lastError(lib, status), status);
+  } finally {
+    lib._free(text);
+  }
+  return ownedBytes(lib, (bytes, size) => lib._quorlc_save_bytes(script, 0, bytes, size)).bytes;
+}
+
 // Saves the file with the role of `option`, unless its bytes are no longer
 // those whose SHA-256 is `expected` (when given): the file changed on disk.
 /** @param {Lib} lib @param {number} id @param {File} file @param {string} option @param {string} expected */
@@ -339,22 +355,91 @@ async function save(lib, id, file, option, expected) {
       post({ id, kind: 'changed' });
       return;
     }
-    if (lib._quorlc_load_state_of(script) !== QUORLC_LOADED) {
-      post({ id, kind: 'refused' });
-      return;
-    }
-    const text = utf8Bytes(lib, option);
-    try {
-      const status = lib._quorlc_set_known_id(script, text);
-      if (status !== QUORLC_OK) throw new LibraryError(lastError(lib, status), status);
-    } finally {
-      lib._free(text);
-    }
-    const saved = ownedBytes(lib, (bytes, size) => lib._quorlc_save_bytes(script, 0, bytes, size));
-    post({ id, kind: 'saved', bytes: saved.bytes }, [saved.bytes.buffer]);
+    const saved = savedWithRole(lib, script, option);
+    if (saved) post({ id, kind: 'saved', bytes: saved }, [saved.buffer]);
+    else post({ id, kind: 'refused' });
   } finally {
     lib._quorlc_close(script);
   }
+}
+
+// Files given a role at once, each read, saved and written by the worker
+// while others wait on the browser, which spends most of a small file's
+// time in its own round trips.
+const kGiveInFlight = 16;
+
+// Gives each file the role of `option` and writes it over itself, the reply
+// of each as it ends. A fault that may have broken the module stops the
+// files not yet begun; those under way end first, so that no write is cut
+// off unreported.
+/** @param {Lib} lib @param {number} id @param {import('./messages.js').GiveItem[]} items @param {string} option */
+async function give(lib, id, items, option) {
+  let next = 0;
+  /** @type {unknown[]} */
+  const faults = [];
+  const each = async () => {
+    while (next < items.length) {
+      const index = next++;
+      try {
+        const result = await givenOne(lib, items[index], option);
+        post({ id, kind: 'given', index, result }, 'before' in result ? [result.before.buffer] : []);
+      } catch (error) {
+        faults.push(error);
+        next = items.length;
+      }
+    }
+  };
+  await Promise.all(Array.from({ length: Math.min(kGiveInFlight, items.length) }, each));
+  if (faults.length > 0) throw faults[0];
+}
+
+// One file of a 'give': its old bytes read whole (for Undo), checked
+// against the digest the page read when it has one, saved with the role,
+// written over the file and read back to check it.
+/**
+ * @param {Lib} lib @param {import('./messages.js').GiveItem} item @param {string} option
+ * @returns {Promise<import('./messages.js').GiveResult>}
+ */
+async function givenOne(lib, { handle, digest }, option) {
+  let file;
+  let before;
+  try {
+    file = await handle.getFile();
+    before = new Uint8Array(await file.arrayBuffer());
+  } catch {
+    return { failure: 'gone' };
+  }
+  if (digest && hex(await crypto.subtle.digest('SHA-256', before)) !== digest) return { failure: 'changed', file };
+  let bytes;
+  try {
+    const script = openBytes(lib, file.name, before);
+    try {
+      bytes = savedWithRole(lib, script, option);
+    } finally {
+      lib._quorlc_close(script);
+    }
+  } catch (error) {
+    if (!(error instanceof LibraryError)) throw error;
+    return { failure: 'unsaved', reason: error.message };
+  }
+  if (!bytes) return { failure: 'refused' };
+  try {
+    await writeOver(handle, bytes);
+  } catch (error) {
+    return { failure: 'unwritten', reason: /** @type {Error} */ (error).message };
+  }
+  let written;
+  try {
+    written = await handle.getFile();
+    if (!sameBytes(new Uint8Array(await written.arrayBuffer()), bytes)) return { failure: 'unchecked', file: written };
+  } catch {
+    return { failure: 'unchecked', file: written };
+  }
+  // The head of the bytes just checked is the file's; the page shows it in
+  // the row without reading the file again.
+  const head = await headOf(lib, written, bytes.subarray(0, kHeadPrefix)).then((found) => found.head, () => undefined);
+  const digested = await crypto.subtle.digest('SHA-256', /** @type {Uint8Array<ArrayBuffer>} */ (bytes));
+  return { before, written: hex(digested), file: written, head };
 }
 
 // ---- the listing in view ----------------------------------------------------
@@ -424,6 +509,7 @@ self.onmessage = async (event) => {
     if (request.kind === 'inspect') await inspect(started, id, request.file);
     else if (request.kind === 'heads') await heads(started, id, request.items);
     else if (request.kind === 'save') await save(started, id, request.file, request.option, request.digest);
+    else if (request.kind === 'give') await give(started, id, request.items, request.option);
     else if (request.kind === 'open-listing') await openListing(started, id, request.file);
     else if (request.kind === 'lines') lines(started, id, request.first, request.count);
     post({ id, kind: 'done', memory: started.HEAPU8.length });
