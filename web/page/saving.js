@@ -114,8 +114,13 @@ const kNotSaved = {
  * @param {(entry: Entry, saved: Saved | null) => void} done
  */
 export async function saveInPlace(entries, option, alone, done) {
-  const handles = entries.map((entry) => /** @type {FileSystemFileHandle} */ (entry.handle));
-  const allowed = await mayWriteAll(handles);
+  for (const entry of entries) updateEntry(entry, { saving: true }, 'save');
+  /** @param {Entry} entry @param {Saved | null} saved */
+  const ended = (entry, saved) => {
+    updateEntry(entry, { saving: false }, 'save');
+    done(entry, saved);
+  };
+  const allowed = await mayWriteAll(entries.map((entry) => /** @type {FileSystemFileHandle} */ (entry.handle)));
   /** @type {Entry[]} */
   const writable = [];
   entries.forEach((entry, at) => {
@@ -124,15 +129,12 @@ export async function saveInPlace(entries, option, alone, done) {
       return;
     }
     tell(entry, `${entry.path} was not saved: the browser did not allow the page to write it, so it is as it was.`);
-    done(entry, null);
+    ended(entry, null);
   });
   const choice = current.choice;
   /** @param {import('./library.js').Library} library @param {Entry[]} batch */
   const giveBatch = async (library, batch) => {
-    for (const entry of batch) {
-      updateEntry(entry, { saving: true }, 'save');
-      tell(entry, `Saving ${entry.path} with ${words(option)} …`);
-    }
+    for (const entry of batch) tell(entry, `Saving ${entry.path} with ${words(option)} …`);
     /** @type {Promise<void>[]} */
     const shown = [];
     const answered = new Set();
@@ -141,16 +143,12 @@ export async function saveInPlace(entries, option, alone, done) {
       if (message.kind !== 'given') return;
       const entry = batch[message.index];
       answered.add(entry);
-      shown.push(given(entry, option, message.result, alone).then((saved) => {
-        updateEntry(entry, { saving: false }, 'save');
-        done(entry, saved);
-      }));
+      shown.push(given(entry, option, message.result, alone).then((saved) => ended(entry, saved)));
     });
     await Promise.all(shown);
     for (const entry of batch.filter((one) => !answered.has(one))) {
       if (reply.kind === 'failed') tell(entry, reply.gone ? kNotSaved.gone(entry, '') : kNotSaved.unsaved(entry, reply.reason));
-      updateEntry(entry, { saving: false }, 'save');
-      done(entry, null);
+      ended(entry, null);
     }
   };
   // Saving is mostly the library's work, so both workers take batches: the
@@ -166,6 +164,7 @@ export async function saveInPlace(entries, option, alone, done) {
     }
   };
   await Promise.all([take(loader), take(lister)]);
+  for (const entry of writable.slice(next)) ended(entry, null);
 }
 
 /**

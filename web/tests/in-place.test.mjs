@@ -84,6 +84,11 @@ describe('a save writes over the file the bytes the command line saves', () => {
   }
 });
 
+// Runs `meddle` in each of the page's workers, which write the files.
+async function inWorkers(page, meddle) {
+  for (const worker of page.workers()) await worker.evaluate(meddle);
+}
+
 // What happens to the file behind the page's back, between its load and the
 // press of Save, or in the write itself: the file is left as it was, and the
 // page says so in one sentence.
@@ -142,8 +147,8 @@ describe('a save that cannot go ahead leaves the file and says why', () => {
     },
     {
       what: 'the write is refused',
-      meddle: (page) => page.evaluate(() => {
-        window.picked[0].createWritable = () => Promise.reject(new DOMException('Refused here.', 'NotAllowedError'));
+      meddle: (page) => inWorkers(page, () => {
+        FileSystemFileHandle.prototype.createWritable = () => Promise.reject(new DOMException('Refused here.', 'NotAllowedError'));
       }),
       status: `${name} was not saved: the browser could not write it (Refused here.), and left it as it was.`,
       after: sample(name),
@@ -153,11 +158,10 @@ describe('a save that cannot go ahead leaves the file and says why', () => {
       what: 'the write fails halfway',
       // Half the bytes reach the browser's file beside the original; then the
       // disk is full.
-      meddle: (page) => page.evaluate(() => {
-        const handle = window.picked[0];
-        const real = handle.createWritable.bind(handle);
-        handle.createWritable = async () => {
-          const writable = await real();
+      meddle: (page) => inWorkers(page, () => {
+        const real = FileSystemFileHandle.prototype.createWritable;
+        FileSystemFileHandle.prototype.createWritable = async function createWritable() {
+          const writable = await real.call(this);
           return {
             write: async (bytes) => {
               await writable.write(bytes.subarray(0, bytes.length >> 1));
