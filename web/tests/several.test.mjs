@@ -87,6 +87,35 @@ describe('several rows at once', () => {
     assert.equal(await page.isVisible('#undo'), false);
   });
 
+  test('a file that fails in the middle of the step is named with why, and the others are saved and undone', async () => {
+    // The workers write the files: one write is refused there, and one file
+    // is gone before the step.
+    for (const worker of page.workers()) {
+      await worker.evaluate(() => {
+        const real = FileSystemFileHandle.prototype.createWritable;
+        FileSystemFileHandle.prototype.createWritable = function createWritable() {
+          if (this.name === 'advanced_tank.qcs') return Promise.reject(new DOMException('Refused here.', 'NotAllowedError'));
+          return real.call(this);
+        };
+      });
+    }
+    await page.evaluate(async () => (await window.opfsHandle('mods/units')).removeEntry('tank.qcs'));
+    await chooseShown(page, 'units/');
+    const { status, failures } = await giveRole(page, '--setscoutid');
+    assert.equal(status, 'Saved 1 script of 4 with the new role; 3 scripts failed:');
+    assert.match(failures[0], /^units\/broken\.qcs: ./);
+    assert.deepEqual(failures.slice(1), [
+      'units/deep/advanced_tank.qcs was not saved: the browser could not write it (Refused here.), and left it as it was.',
+      'units/tank.qcs was not saved. Choose the file again: it was moved or replaced.',
+    ]);
+    const tree = modsTree();
+    assert.ok((await privateFile(page, 'mods/units/deep/harvester.qcs'))
+      .equals(toolSave(tree['units/deep/harvester.qcs'], 'harvester.qcs', '--setscoutid')));
+    assert.ok((await privateFile(page, 'mods/units/deep/advanced_tank.qcs')).equals(tree['units/deep/advanced_tank.qcs']));
+    assert.deepEqual(await undo(page), ['Undone: 1 script has its old bytes again.']);
+    assert.ok((await privateFile(page, 'mods/units/deep/harvester.qcs')).equals(tree['units/deep/harvester.qcs']));
+  });
+
   test('an undo whose file was changed again in between refuses that file and says so', async () => {
     await chooseShown(page, 'units/deep/');
     assert.equal((await giveRole(page, '--setbuilderid')).status,
