@@ -34,8 +34,9 @@ node bench/web_listing_memory.mjs build/web/quorlc-inspector.html "$build/quorlc
 node bench/web_folder.mjs "$build/quorlc-script" "$fixtures/realistic.script" \
   ${QUORLC_BASELINE_PAGE:+"$QUORLC_BASELINE_PAGE"} build/web/quorlc-inspector.html
 # 500 chosen scripts given a role in one step, in place, against the time to
-# read them.
-node bench/web_roles.mjs "$build/quorlc-script" "$fixtures/realistic.script" build/web/quorlc-inspector.html
+# read them, after the baseline page's when one is named.
+node bench/web_roles.mjs "$build/quorlc-script" "$fixtures/realistic.script" \
+  ${QUORLC_BASELINE_PAGE:+"$QUORLC_BASELINE_PAGE"} build/web/quorlc-inspector.html
 # The same folders through the browser's folder chooser, File System Access
 # removed.
 node bench/web_folder_input.mjs "$build/quorlc-script" "$fixtures/realistic.script" build/web/quorlc-inspector.html

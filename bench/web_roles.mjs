@@ -3,15 +3,19 @@
 // and read (the time to its last row with a role), then all its rows are
 // chosen with Ctrl+A and given one role (the time from the click to the
 // line that ends the step). The step should take at most twice the reading.
+// With several pages (a baseline first), each run measures each page in
+// turn, so that their figures pair.
 //
-//   node bench/web_roles.mjs TOOL SCRIPT PAGE_HTML [RUNS]
+//   node bench/web_roles.mjs TOOL SCRIPT PAGE_HTML... [RUNS]
 import { resolve } from 'node:path';
 import { launchBrowser, openServed, servePage } from '../web/tests/support/inspector.mjs';
 import { makeFolder, variants } from './web_mods.mjs';
 
-const [toolArgument, script, pagePath, runsArgument] = process.argv.slice(2);
-if (!pagePath) {
-  console.error('usage: node bench/web_roles.mjs TOOL SCRIPT PAGE_HTML [RUNS]');
+const [toolArgument, script, ...rest] = process.argv.slice(2);
+const runs = /^\d+$/.test(rest.at(-1) || '') ? Number(rest.pop()) : 3;
+const pagePaths = rest;
+if (pagePaths.length === 0) {
+  console.error('usage: node bench/web_roles.mjs TOOL SCRIPT PAGE_HTML... [RUNS]');
   process.exit(2);
 }
 const kCount = 500;
@@ -44,24 +48,26 @@ async function giveRole(page) {
 
 const scripts = variants(resolve(toolArgument), script);
 const browser = await launchBrowser();
-const served = await servePage(pagePath);
+const served = await Promise.all(pagePaths.map((path) => servePage(path)));
 try {
   console.log(`${kCount} scripts of ${scripts[0].length} bytes, in place; seconds`);
-  console.log('run   read  give a role  ratio');
-  for (let run = 1; run <= Number(runsArgument || 3); ++run) {
-    const { context, page } = await openServed(browser, served.url, { viewport: { width: 1280, height: 900 } });
-    try {
-      await makeFolder(page, kCount, scripts);
-      const read = await readFolder(page);
-      const { ms, line } = await giveRole(page);
-      if (!line.startsWith(`Saved ${kCount} scripts`)) throw new Error(`the step ended with: ${line}`);
-      console.log(`${String(run).padStart(3)} ${(read / 1000).toFixed(2).padStart(6)} ${(ms / 1000).toFixed(2).padStart(12)}`
-        + ` ${(ms / read).toFixed(2).padStart(6)}`);
-    } finally {
-      await context.close();
+  console.log('run   read  give a role  ratio  page');
+  for (let run = 1; run <= runs; ++run) {
+    for (const [at, { url }] of served.entries()) {
+      const { context, page } = await openServed(browser, url, { viewport: { width: 1280, height: 900 } });
+      try {
+        await makeFolder(page, kCount, scripts);
+        const read = await readFolder(page);
+        const { ms, line } = await giveRole(page);
+        if (!line.startsWith(`Saved ${kCount} scripts`)) throw new Error(`the step ended with: ${line}`);
+        console.log(`${String(run).padStart(3)} ${(read / 1000).toFixed(2).padStart(6)} ${(ms / 1000).toFixed(2).padStart(12)}`
+          + ` ${(ms / read).toFixed(2).padStart(6)}  ${pagePaths[at]}`);
+      } finally {
+        await context.close();
+      }
     }
   }
 } finally {
-  served.close();
+  for (const { close } of served) close();
   await browser.close();
 }
