@@ -84,6 +84,8 @@ async function savedBytes(entry, file, option, digest = '') {
 // Files a step on several hands a worker in one request: a script opened
 // meanwhile waits for one batch at most.
 const kGiveBatch = 32;
+// The most a batch the listing's worker takes may hold.
+const kListerBatchBytes = 8 * 1024 * 1024;
 
 /**
  * How a save in place that failed is told, by the loader's word for it.
@@ -152,18 +154,21 @@ export async function saveInPlace(entries, option, alone, done) {
     }
   };
   // Saving is mostly the library's work, so both workers take batches: the
-  // listing's waits for one batch at most, as the loader's requests do. A
-  // new choice stops the batches not yet begun.
+  // listing's waits for one batch at most, as the loader's requests do. The
+  // listing's worker keeps what it grew to, so it takes only batches of
+  // small files, as far as their heads tell. A new choice stops the batches
+  // not yet begun.
   let next = 0;
-  /** @param {import('./library.js').Library} library */
-  const take = async (library) => {
+  /** @param {import('./library.js').Library} library @param {number} most bytes of a batch */
+  const take = async (library, most) => {
     while (next < writable.length && current.choice === choice) {
       const batch = writable.slice(next, next + kGiveBatch);
+      if (batch.reduce((sum, entry) => sum + (entry.file ? entry.file.size : Infinity), 0) > most) return;
       next += batch.length;
       await giveBatch(library, batch);
     }
   };
-  await Promise.all([take(loader), take(lister)]);
+  await Promise.all([take(loader, Infinity), take(lister, kListerBatchBytes)]);
   for (const entry of writable.slice(next)) ended(entry, null);
 }
 

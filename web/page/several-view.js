@@ -106,6 +106,7 @@ async function giveAll(entries, option, step, progress) {
 
 async function giveRole() {
   const entries = chosenEntries();
+  const { choice } = current;
   const option = $('several-role', HTMLSelectElement).value;
   if (giving || entries.length < 2 || !option) return;
   giving = true;
@@ -122,7 +123,8 @@ async function giveRole() {
     $('several-failures').replaceChildren(...lines.map((line) => Object.assign(document.createElement('li'),
       { textContent: line })));
   } finally {
-    if (step.length > 0) pushUndo(step);
+    // Saves of a folder no longer open are not the new one's to undo.
+    if (step.length > 0 && current.choice === choice) pushUndo(step);
     giving = false;
     renderBar();
   }
