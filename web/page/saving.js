@@ -88,7 +88,7 @@ const kGiveBatch = 32;
 const kListerBatchBytes = 8 * 1024 * 1024;
 
 /**
- * How a save in place that failed is told, by the loader's word for it.
+ * How a save in place that failed is told, by the worker's word for it.
  * @type {Record<string, (entry: Entry, reason: string) => string>}
  */
 const kNotSaved = {
@@ -104,7 +104,7 @@ const kNotSaved = {
 };
 
 /**
- * Saves the entries over their files with the role of `option`, the loader
+ * Saves the entries over their files with the role of `option`, the workers
  * reading, saving, writing and reading back a batch at a time, and only
  * where the bytes are those the page read (a change of the same size,
  * whatever its time says, is read again instead). `done` hears each entry
@@ -173,7 +173,7 @@ export async function saveInPlace(entries, option, alone, done) {
 }
 
 /**
- * Shows how the loader's save of the entry went and tells it.
+ * Shows how a worker's save of the entry went and tells it.
  * @param {Entry} entry @param {string} option @param {import('./messages.js').GiveResult} result @param {boolean} alone
  * @returns {Promise<Saved | null>}
  */
