@@ -84,14 +84,14 @@ async function untilDrawn(page, act) {
 }
 
 // What the page holds with the folder open, and how fast it filters and sorts.
-async function withFolderOpen(page, renderer) {
+async function withFolderOpen(page) {
   const nodes = await page.evaluate(() => {
     let count = 0;
     const walker = document.createTreeWalker(document, NodeFilter.SHOW_ALL);
     while (walker.nextNode()) count += 1;
     return count;
   });
-  const memory = processMemory(renderer);
+  const memory = processMemory(await pageRenderer(page));
   const filter = await untilDrawn(page, [{ filter: 'h' }, { filter: 'ha' }, { filter: 'harvester' }, { filter: '' }]);
   const sort = await untilDrawn(page, [{ click: 'sort-role' }, { click: 'sort-name' }]);
   return { nodes, memory, filter, sort };
@@ -112,12 +112,11 @@ try {
       const served = await servePage(pagePath);
       const { context, page } = await openServed(browser, served.url, { viewport: { width: 1280, height: 900 } });
       try {
-        const renderer = await pageRenderer(page);
-        const empty = processMemory(renderer);
+        const empty = processMemory(await pageRenderer(page));
         await makeFolder(page, count, scripts);
         const { first, last } = await openFolder(page);
         const name = pagePath.length > 28 ? `…${pagePath.slice(-27)}` : pagePath;
-        const { nodes, memory, filter, sort } = await withFolderOpen(page, renderer);
+        const { nodes, memory, filter, sort } = await withFolderOpen(page);
         console.log(`${name.padEnd(28)} ${String(count).padStart(8)} ${seconds(first)}   ${seconds(last)}`
           + ` ${String(nodes).padStart(8)} ${`${mebibytes(empty.rss)}/${mebibytes(empty.pss)}`.padStart(14)}`
           + ` ${`${mebibytes(memory.rss)}/${mebibytes(memory.pss)}`.padStart(14)} ${filter.toFixed(3).padStart(9)}`
