@@ -5,10 +5,10 @@
 // folder open, the nodes in the document, the memory of the one renderer
 // process that hosts the page and its workers (resident and proportional,
 // as a task manager shows them) before the folder is made and with it open,
-// and the time from a key in the filter, and from a click on a sort button,
-// to the next frame drawn. The folder lies in
-// the page's private file system, served from 127.0.0.1, and the folder
-// picker hands it over as a person's answer would.
+// and again once it has been idle a while, and the time from a key in the
+// filter, and from a click on a sort button, to the next frame drawn. The
+// folder lies in the page's private file system, served from 127.0.0.1, and
+// the folder picker hands it over as a person's answer would.
 //
 //   node bench/web_folder.mjs TOOL SCRIPT PAGE_HTML...
 //
@@ -30,6 +30,8 @@ if (pages.length === 0) {
 const kSizes = (process.env.QUORLC_BENCH_SIZES || '300,2000,10000').split(',').map(Number);
 // A page that takes longer than this for one folder is stopped there.
 const kGiveUpSeconds = 300;
+// How long the page is left idle before its memory is read again.
+const kSettleSeconds = 30;
 
 // Milliseconds from the click to the first row with a role and to the last,
 // watched every 50 ms; null for one not reached in time.
@@ -91,10 +93,14 @@ async function withFolderOpen(page) {
     while (walker.nextNode()) count += 1;
     return count;
   });
-  const memory = processMemory(await pageRenderer(page));
+  const renderer = await pageRenderer(page);
+  const memory = processMemory(renderer);
   const filter = await untilDrawn(page, [{ filter: 'h' }, { filter: 'ha' }, { filter: 'harvester' }, { filter: '' }]);
   const sort = await untilDrawn(page, [{ click: 'sort-role' }, { click: 'sort-name' }]);
-  return { nodes, memory, filter, sort };
+  // What reading left for the collector is gone once the page has been idle
+  // a while, as a modder looking at the list sees it.
+  await new Promise((resolve) => setTimeout(resolve, kSettleSeconds * 1000));
+  return { nodes, memory, settled: processMemory(renderer), filter, sort };
 }
 
 const seconds = (ms) => (ms === null ? `> ${kGiveUpSeconds}`.padStart(8) : (ms / 1000).toFixed(2).padStart(8));
@@ -105,8 +111,8 @@ const browser = await launchBrowser({ headless: process.env.QUORLC_HEADFUL !== '
 try {
   console.log(`scripts of ${scripts[0].length} bytes; seconds from the click; the page's renderer in MiB,`
     + ' empty and with the folder open');
-  console.log('page                          scripts  first row  last row    nodes  empty RSS/PSS   open RSS/PSS'
-    + '  filter s  sort s');
+  console.log(`page                          scripts  first row  last row    nodes  empty RSS/PSS   open RSS/PSS`
+    + `  ${kSettleSeconds} s later  filter s  sort s`);
   for (const count of kSizes) {
     for (const pagePath of pages) {
       const served = await servePage(pagePath);
@@ -116,10 +122,11 @@ try {
         await makeFolder(page, count, scripts);
         const { first, last } = await openFolder(page);
         const name = pagePath.length > 28 ? `…${pagePath.slice(-27)}` : pagePath;
-        const { nodes, memory, filter, sort } = await withFolderOpen(page);
+        const { nodes, memory, settled, filter, sort } = await withFolderOpen(page);
         console.log(`${name.padEnd(28)} ${String(count).padStart(8)} ${seconds(first)}   ${seconds(last)}`
           + ` ${String(nodes).padStart(8)} ${`${mebibytes(empty.rss)}/${mebibytes(empty.pss)}`.padStart(14)}`
-          + ` ${`${mebibytes(memory.rss)}/${mebibytes(memory.pss)}`.padStart(14)} ${filter.toFixed(3).padStart(9)}`
+          + ` ${`${mebibytes(memory.rss)}/${mebibytes(memory.pss)}`.padStart(14)}`
+          + ` ${`${mebibytes(settled.rss)}/${mebibytes(settled.pss)}`.padStart(11)} ${filter.toFixed(3).padStart(9)}`
           + ` ${sort.toFixed(3).padStart(7)}`);
       } finally {
         await context.close();

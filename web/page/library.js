@@ -9,10 +9,6 @@
 
 // A worker whose memory grew past this is replaced once it is idle.
 const kRecycleSize = 256 * 1024 * 1024;
-// A worker that read the heads of a folder's files holds their Files and
-// slices until its collector runs, some 50 MiB for 10,000: it is replaced
-// once it is idle after them, which a next batch queued at once is not.
-const kRecycledAfter = new Set(['heads']);
 
 /**
  * @typedef {object} Job
@@ -122,17 +118,8 @@ export class Library {
     this.running = null;
     this.memory = 'memory' in reply && reply.memory ? reply.memory : 0;
     if (('broken' in reply && reply.broken) || (!this.keeps && this.memory > kRecycleSize)) this.restart();
-    else if (!this.keeps && kRecycledAfter.has(job.message.kind)) this.restartWhenIdle();
     job.resolve(reply);
     this.pump();
-  }
-
-  // Replaces the worker unless a request came in the meantime: those that
-  // settling this one queues come first.
-  restartWhenIdle() {
-    setTimeout(() => {
-      if (!this.running && this.queue.length === 0) this.restart();
-    }, 0);
   }
 
   /**
