@@ -2,20 +2,24 @@
 // first row of the table with its role, and to the last, for folders of
 // 300, 2,000 and 10,000 scripts, each page in turn on the same folder (a
 // baseline page first, to pair the figures in one run); then, with the
-// folder open, the nodes in the document, the tab's resident memory, and
-// the time from a key in the filter, and from a click on a sort button, to
-// the next frame drawn. The folder lies in
-// the page's private file system, served from 127.0.0.1, and the folder
-// picker hands it over as a person's answer would.
+// folder open, the nodes in the document, the memory of the one renderer
+// process that hosts the page and its workers (resident and proportional,
+// as a task manager shows them) before the folder is made and with it open,
+// and again once it has been idle a while, and the time from a key in the
+// filter, and from a click on a sort button, to the next frame drawn. The
+// folder lies in the page's private file system, served from 127.0.0.1, and
+// the folder picker hands it over as a person's answer would.
 //
 //   node bench/web_folder.mjs TOOL SCRIPT PAGE_HTML...
 //
 // SCRIPT is a script of a realistic size; the folder holds it under six
-// roles, saved by TOOL, in five mods up to five folders deep.
+// roles, saved by TOOL, in five mods up to five folders deep. With
+// QUORLC_HEADFUL=1 (under xvfb-run) the browser has a window, as a modder's;
+// QUORLC_BENCH_SIZES=10000 opens only the folders of those sizes.
 import { resolve } from 'node:path';
 import { launchBrowser, openServed, servePage } from '../web/tests/support/inspector.mjs';
 import { makeFolder, variants } from './web_mods.mjs';
-import { browserResident } from './web_memory.mjs';
+import { pageRenderer, processMemory } from './web_memory.mjs';
 
 const [toolArgument, script, ...pages] = process.argv.slice(2);
 const tool = toolArgument && resolve(toolArgument);
@@ -23,9 +27,11 @@ if (pages.length === 0) {
   console.error('usage: node bench/web_folder.mjs TOOL SCRIPT PAGE_HTML...');
   process.exit(2);
 }
-const kSizes = [300, 2000, 10000];
+const kSizes = (process.env.QUORLC_BENCH_SIZES || '300,2000,10000').split(',').map(Number);
 // A page that takes longer than this for one folder is stopped there.
 const kGiveUpSeconds = 300;
+// How long the page is left idle before its memory is read again.
+const kSettleSeconds = 30;
 
 // Milliseconds from the click to the first row with a role and to the last,
 // watched every 50 ms; null for one not reached in time.
@@ -80,38 +86,47 @@ async function untilDrawn(page, act) {
 }
 
 // What the page holds with the folder open, and how fast it filters and sorts.
-async function withFolderOpen(page, session) {
+async function withFolderOpen(page) {
   const nodes = await page.evaluate(() => {
     let count = 0;
     const walker = document.createTreeWalker(document, NodeFilter.SHOW_ALL);
     while (walker.nextNode()) count += 1;
     return count;
   });
-  const { tab } = await browserResident(session);
+  const renderer = await pageRenderer(page);
+  const memory = processMemory(renderer);
   const filter = await untilDrawn(page, [{ filter: 'h' }, { filter: 'ha' }, { filter: 'harvester' }, { filter: '' }]);
   const sort = await untilDrawn(page, [{ click: 'sort-role' }, { click: 'sort-name' }]);
-  return { nodes, tab, filter, sort };
+  // What reading left for the collector is gone once the page has been idle
+  // a while, as a modder looking at the list sees it.
+  await new Promise((resolve) => setTimeout(resolve, kSettleSeconds * 1000));
+  return { nodes, memory, settled: processMemory(renderer), filter, sort };
 }
 
 const seconds = (ms) => (ms === null ? `> ${kGiveUpSeconds}`.padStart(8) : (ms / 1000).toFixed(2).padStart(8));
 
 const scripts = variants(tool, script);
-const browser = await launchBrowser();
-const session = await browser.newBrowserCDPSession();
+const mebibytes = (bytes) => (bytes / 1048576).toFixed(0);
+const browser = await launchBrowser({ headless: process.env.QUORLC_HEADFUL !== '1' });
 try {
-  console.log(`scripts of ${scripts[0].length} bytes; seconds from the click`);
-  console.log('page                          scripts  first row  last row    nodes  tab MiB  filter s  sort s');
+  console.log(`scripts of ${scripts[0].length} bytes; seconds from the click; the page's renderer in MiB,`
+    + ' empty and with the folder open');
+  console.log(`page                          scripts  first row  last row    nodes  empty RSS/PSS   open RSS/PSS`
+    + `  ${kSettleSeconds} s later  filter s  sort s`);
   for (const count of kSizes) {
     for (const pagePath of pages) {
       const served = await servePage(pagePath);
       const { context, page } = await openServed(browser, served.url, { viewport: { width: 1280, height: 900 } });
       try {
+        const empty = processMemory(await pageRenderer(page));
         await makeFolder(page, count, scripts);
         const { first, last } = await openFolder(page);
         const name = pagePath.length > 28 ? `…${pagePath.slice(-27)}` : pagePath;
-        const { nodes, tab, filter, sort } = await withFolderOpen(page, session);
+        const { nodes, memory, settled, filter, sort } = await withFolderOpen(page);
         console.log(`${name.padEnd(28)} ${String(count).padStart(8)} ${seconds(first)}   ${seconds(last)}`
-          + ` ${String(nodes).padStart(8)} ${(tab / 1048576).toFixed(0).padStart(8)} ${filter.toFixed(3).padStart(9)}`
+          + ` ${String(nodes).padStart(8)} ${`${mebibytes(empty.rss)}/${mebibytes(empty.pss)}`.padStart(14)}`
+          + ` ${`${mebibytes(memory.rss)}/${mebibytes(memory.pss)}`.padStart(14)}`
+          + ` ${`${mebibytes(settled.rss)}/${mebibytes(settled.pss)}`.padStart(11)} ${filter.toFixed(3).padStart(9)}`
           + ` ${sort.toFixed(3).padStart(7)}`);
       } finally {
         await context.close();

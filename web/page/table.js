@@ -14,7 +14,9 @@ import { chooseAll, click as clickChoice, moveTo as moveChoice } from './selecti
 import {
   current, listen, select, setActive, setChosen, setFilter, sortBy,
 } from './state.js';
-import { identityCounts, roleText, saveText, sharedText, unsaveableText } from './words.js';
+import {
+  identityCounts, identityText, roleText, saveText, sharedText, unsaveableText,
+} from './words.js';
 
 /** @typedef {import('./state.js').Entry} Entry */
 
@@ -33,10 +35,15 @@ const rowsBox = () => $('rows');
 /** @param {Entry} entry */
 const rowOf = (entry) => /** @type {HTMLElement} */ (rows.get(entry));
 
-// The scripts listed with each identity, counted once a folder is read and
-// again when a load may have changed one.
+// The scripts listed with each identity, counted once a folder is read or
+// entries come or go, and kept as each entry changes: `countedAs` holds the
+// identity each entry was counted under, so that a step on thousands of rows
+// costs one change each, not a count of all.
 /** @type {Map<string, number>} */
 let identities = new Map();
+/** @type {WeakMap<Entry, string>} */
+let countedAs = new WeakMap();
+let counted = false;
 
 /** @param {Element | null} row */
 const entryOf = (row) => (row ? rowEntries.get(row) || null : null);
@@ -126,6 +133,7 @@ function drawRows() {
     const entry = shown[i];
     if (!rows.has(entry)) makeRow(entry);
     const row = rowOf(entry);
+    row.children[3].textContent = sharedText(entry, identities);
     row.setAttribute('aria-posinset', String(i + 1));
     row.setAttribute('aria-setsize', String(shown.length));
     parts.push(row);
@@ -238,14 +246,41 @@ function removeRows() {
   renderTable();
 }
 
-// Counts the identities anew and shows each row's, unless a folder is still
-// being read: then once it is read.
+// Counts the identities anew and shows the drawn rows', unless a folder is
+// still being read: then once it is read.
 function countIdentities() {
-  if (current.folder.reading) return;
+  counted = !current.folder.reading;
+  if (!counted) return;
   identities = identityCounts(current.entries);
-  for (const entry of current.entries) {
-    const row = rows.get(entry);
-    if (row) row.children[3].textContent = sharedText(entry, identities);
+  countedAs = new WeakMap(current.entries.map((entry) => [entry, identityText(entry)]));
+  showShared();
+}
+
+/**
+ * Counts the entry under its identity now, if that changed, and shows the
+ * drawn rows' counts again.
+ * @param {Entry} entry
+ */
+function recountEntry(entry) {
+  if (!counted) return;
+  const before = countedAs.get(entry);
+  const now = identityText(entry);
+  if (before === now) return;
+  if (before) {
+    const count = (identities.get(before) || 1) - 1;
+    if (count > 0) identities.set(before, count);
+    else identities.delete(before);
+  }
+  if (now) identities.set(now, (identities.get(now) || 0) + 1);
+  countedAs.set(entry, now);
+  showShared();
+}
+
+// Rows not drawn show their counts when drawn again.
+function showShared() {
+  for (let i = drawn.first; i < drawn.end; ++i) {
+    const row = rows.get(shown[i]);
+    if (row) row.children[3].textContent = sharedText(shown[i], identities);
   }
 }
 
@@ -424,11 +459,12 @@ export function setUpTable() {
   $('back').addEventListener('click', backToList);
   listen('choice', () => {
     identities = new Map();
+    counted = false;
     clearTable();
   });
   listen('folder', () => {
     renderTable();
-    countIdentities();
+    if (counted === current.folder.reading) countIdentities();
   });
   listen('entries', () => {
     showEntries();
@@ -437,7 +473,7 @@ export function setUpTable() {
   });
   listen('entry', ({ entry, aspect }) => {
     renderRow(entry);
-    if (aspect === 'loaded' || aspect === 'reloaded') countIdentities();
+    if (aspect !== 'progress') recountEntry(entry);
   });
   listen('selected', ({ previous }) => {
     if (previous !== current.selected) {

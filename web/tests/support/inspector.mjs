@@ -44,8 +44,9 @@ export const withoutFileAccess = () => {
 
 export const browserOptions = { executablePath: process.env.QUORLC_CHROMIUM || '/usr/bin/chromium', args: chromiumArgs };
 
-export function launchBrowser() {
-  return chromium.launch(browserOptions);
+// `options` go to the launch: `headless: false` for a window (under xvfb-run).
+export function launchBrowser(options = {}) {
+  return chromium.launch({ ...browserOptions, ...options });
 }
 
 // A fresh context with the page loaded and its worker ready. `requests`
