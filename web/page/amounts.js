@@ -26,12 +26,12 @@ export function sizeText(bytes) {
 /**
  * The file whose progress the bar shows, of the one the loader last told
  * progress of: a large one it is at work on.
- * @template {Working & { file: { size: number } | null }} T
+ * @template {Working & { size: number }} T
  * @param {T | null} entry
  * @returns {T | null}
  */
 export function onTheBar(entry) {
-  return entry && entry.progress && entry.file && entry.file.size >= kProgressFrom ? entry : null;
+  return entry && entry.progress && entry.size >= kProgressFrom ? entry : null;
 }
 
 /**

@@ -5,7 +5,7 @@
 import { sameStamp, stampOf } from './changes.js';
 import { fileNow } from './files.js';
 import {
-  addEntries, current, isCurrent, listen, newEntry, removeEntries, select, startChoice, updateEntry, updateFolder,
+  addEntries, current, fileRead, isCurrent, listen, newEntry, removeEntries, select, startChoice, updateEntry, updateFolder,
 } from './state.js';
 import { kChooseAgain } from './words.js';
 import { loader } from './workers.js';
@@ -73,6 +73,14 @@ export async function chooseFolder(name, find, lasting) {
  */
 export async function readHeads(sources, choice) {
   const listed = new Map(current.entries.map((entry) => [entry.path, entry]));
+  // A folder's heads repeat a few roles and identities, each a new copy from
+  // the loader: the entries share one string of each.
+  /** @type {Map<string, string>} */
+  const strings = new Map();
+  /** @param {string} text */
+  const shared = (text) => strings.get(text) ?? (strings.set(text, text), text);
+  /** @param {import('./messages.js').Head} head */
+  const sharedHead = (head) => ({ ...head, failure: shared(head.failure), role: shared(head.role), idText: shared(head.idText) });
   // Two batches at a time, so that the loader reads the next while the page
   // shows the last; a file opened meanwhile waits for one batch at most.
   /** @param {number} start */
@@ -99,9 +107,9 @@ export async function readHeads(sources, choice) {
     batch.forEach((found, index) => {
       /** @type {HeadResult} */
       const result = results ? results[index] : { reason: 'reason' in reply ? reply.reason : '' };
-      const { file, head, reason, gone } = result;
-      const read = file || found.file;
-      current.folder.seen.set(found.path, read ? stampOf(read) : null);
+      const { head, reason, gone } = result;
+      const stamp = result.stamp || (found.file && stampOf(found.file));
+      current.folder.seen.set(found.path, stamp);
       const before = listed.get(found.path);
       // A file that cannot be read is listed, to say so.
       if (!reason && head && head.state === 'not loaded' && !kScriptExtension.test(found.path)) {
@@ -110,7 +118,8 @@ export async function readHeads(sources, choice) {
         return;
       }
       const changes = {
-        file: read, head: head || null, state: /** @type {Entry['state']} */ (reason ? 'failed' : 'read'),
+        ...fileRead(found.handle, found.file, stamp), head: head ? sharedHead(head) : null,
+        state: /** @type {Entry['state']} */ (reason ? 'failed' : 'read'),
         reason: gone ? kChooseAgain : reason || '', info: null, digest: '',
       };
       if (before) updateEntry(before, changes, 'reloaded');
@@ -145,7 +154,7 @@ async function reloadIfChanged(entry) {
     settle(entry, { id: 0, kind: 'failed', reason: '', gone: true }, 'reloaded');
     return;
   }
-  if (!entry.file || !sameStamp(stampOf(file), stampOf(entry.file)) || entry.state === 'failed') {
+  if (!sameStamp(stampOf(file), entry) || entry.state === 'failed') {
     if (current.folder.seen.has(entry.path)) current.folder.seen.set(entry.path, stampOf(file));
     await refresh(entry, file);
   }
@@ -158,11 +167,12 @@ async function reloadIfChanged(entry) {
 async function inspect(entry) {
   // The file as it is on disk now: one changed, replaced or re-roled since
   // the list was read opens as it is, and its row follows.
-  if (entry.handle || entry.again || !entry.file) {
+  let file = entry.file;
+  if (entry.handle || entry.again || !file) {
     try {
-      const file = await fileNow(entry);
+      file = await fileNow(entry);
       if (!file) throw new Error('no file');
-      updateEntry(entry, { file }, 'quiet');
+      updateEntry(entry, fileRead(null, file), 'quiet');
       if (current.folder.seen.has(entry.path)) current.folder.seen.set(entry.path, stampOf(file));
     } catch {
       settle(entry, { id: 0, kind: 'failed', reason: '', gone: true }, 'loaded');
@@ -170,7 +180,7 @@ async function inspect(entry) {
     }
   }
   updateEntry(entry, { state: 'loading', info: null }, 'quiet');
-  const reply = await loader.request({ kind: 'inspect', file: /** @type {File} */ (entry.file) }, (message) => {
+  const reply = await loader.request({ kind: 'inspect', file }, (message) => {
     if (message.kind === 'progress') updateEntry(entry, { progress: message }, 'progress');
     else took(entry, message);
   });
@@ -208,7 +218,7 @@ function settle(entry, reply, aspect) {
  * @param {Entry} entry @param {File} file
  */
 export async function refresh(entry, file) {
-  updateEntry(entry, { file, chosen: '' }, 'quiet');
+  updateEntry(entry, { ...fileRead(null, file), chosen: '' }, 'quiet');
   /** @type {Reply | null} */
   let info = null;
   const reply = await loader.request({ kind: 'inspect', file }, (message) => {

@@ -48,9 +48,10 @@ export const kLoadStates = /** @type {const} */ (['not loaded', 'header only', '
  */
 
 /**
- * What a 'heads' request found of one file: its File and head, or why it
- * could not be read (`gone`: moved or replaced since it was listed).
- * @typedef {{ file?: File, head?: Head, reason?: string, gone?: boolean }} HeadResult
+ * What a 'heads' request found of one file: its size and time and its
+ * head, or why it could not be read (`gone`: moved or replaced since it was
+ * listed). Not the File: the page keeps none for a file it has a handle to.
+ * @typedef {{ stamp?: import('./changes.js').Stamp, head?: Head, reason?: string, gone?: boolean }} HeadResult
  */
 
 /**

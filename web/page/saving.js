@@ -5,7 +5,7 @@
 import { stampOf } from './changes.js';
 import { download, fileNow, inPlace, mayWriteAll } from './files.js';
 import { refresh } from './loading.js';
-import { current, keepCopy, pushUndo, updateEntry } from './state.js';
+import { current, fileRead, keepCopy, pushUndo, updateEntry } from './state.js';
 import { digestOf } from './undo.js';
 import { kChooseAgain, roleWords } from './words.js';
 import { lister, loader } from './workers.js';
@@ -163,7 +163,7 @@ export async function saveInPlace(entries, option, alone, done) {
   const take = async (library, most) => {
     while (next < writable.length && current.choice === choice) {
       const batch = writable.slice(next, next + kGiveBatch);
-      if (batch.reduce((sum, entry) => sum + (entry.file ? entry.file.size : Infinity), 0) > most) return;
+      if (batch.reduce((sum, entry) => sum + (entry.size >= 0 ? entry.size : Infinity), 0) > most) return;
       next += batch.length;
       await giveBatch(library, batch);
     }
@@ -187,7 +187,8 @@ async function given(entry, option, result, alone) {
   if (alone || entry === current.selected || !head) await refresh(entry, file);
   else {
     if (current.folder.seen.has(entry.path)) current.folder.seen.set(entry.path, stampOf(file));
-    updateEntry(entry, { file, head, state: 'read', reason: '', info: null, digest: '', chosen: '' }, 'reloaded');
+    const changes = { ...fileRead(entry.handle, file), head, state: 'read', reason: '', info: null, digest: '', chosen: '' };
+    updateEntry(entry, /** @type {Partial<Entry>} */ (changes), 'reloaded');
   }
   tell(entry, `Saved ${entry.path} with ${words(option)}: written over the file where it is, and read back to check it.`);
   return { key: entry.path, before: result.before, written: result.written };
@@ -205,7 +206,7 @@ async function saveAsCopy(entry, option, alone) {
   let now;
   let before;
   try {
-    now = entry.again ? await fileNow(entry) : entry.file;
+    now = entry.again || !entry.file ? await fileNow(entry) : entry.file;
     before = now && new Uint8Array(await now.arrayBuffer());
   } catch {
     now = null;

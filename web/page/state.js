@@ -3,6 +3,7 @@
 // in view, the folder they came from, the roles, and the notice. Only the
 // functions below change it, and each tells the listeners of its topic;
 // views read `current` and render.
+import { stampOf } from './changes.js';
 import { matches } from './filter.js';
 import { sorts } from './order.js';
 import { noChoice } from './selection.js';
@@ -15,10 +16,17 @@ import { noChoice } from './selection.js';
  * One script listed. `head` is what its first bytes said (a folder's list),
  * `info` what the load of the whole file said, `digest` the SHA-256 of the
  * bytes that load read; `chosen` is the option picked for it and not yet
- * saved.
+ * saved. `size` and `modified` are those of the file as last read (-1
+ * before). An entry with a handle read only by its head keeps no `file`: it
+ * asks the handle for one when it is opened or saved, as a folder's
+ * thousands of Files held would cost the page tens of MiB. One loaded whole
+ * keeps the File that load read, whose bytes its listing and a copy read;
+ * one without a handle has no other way back to its file, so it keeps it.
  * @typedef {object} Entry
  * @property {number} key unique on the page
  * @property {File | null} file
+ * @property {number} size
+ * @property {number} modified
  * @property {FileSystemFileHandle | null} handle
  * @property {(() => Promise<File>) | null} again reads a dropped folder's file anew
  * @property {string} path
@@ -126,10 +134,25 @@ let keys = 0;
  * @returns {Entry}
  */
 export function newEntry({ file = null, handle = null, path, again = null }) {
+  const kept = fileRead(handle, file);
   return {
-    key: ++keys, file, handle, again, path, name: path.slice(path.lastIndexOf('/') + 1), head: null, state: 'waiting',
-    info: null, digest: '', reason: '', progress: null, saveStatus: '', chosen: '', saving: false,
+    key: ++keys, file: kept.file, size: kept.size, modified: kept.modified, handle, again, path,
+    name: path.slice(path.lastIndexOf('/') + 1), head: null, state: 'waiting', info: null, digest: '', reason: '',
+    progress: null, saveStatus: '', chosen: '', saving: false,
   };
+}
+
+/**
+ * What an entry keeps of its file as read (null: not read): its size and
+ * time (`stamp`, the file's own unless given), and the File itself where
+ * there is no handle to get it again (a whole load, which keeps its File,
+ * passes none).
+ * @param {FileSystemFileHandle | null} handle @param {File | null} file
+ * @param {import('./changes.js').Stamp | null} [stamp]
+ * @returns {Pick<Entry, 'file' | 'size' | 'modified'>}
+ */
+export function fileRead(handle, file, stamp = file && stampOf(file)) {
+  return { file: handle ? null : file, size: stamp ? stamp.size : -1, modified: stamp ? stamp.modified : -1 };
 }
 
 /**

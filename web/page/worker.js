@@ -9,6 +9,7 @@
 // each reply says how large it has grown, and the page replaces a worker that
 // grew past what it wants to keep. The requests and replies are those of
 // messages.js.
+import { stampOf } from './changes.js';
 import { kLoadStates } from './messages.js';
 import { sameBytes, writeOver } from './write-over.js';
 
@@ -258,7 +259,7 @@ async function inspect(lib, id, file) {
 }
 
 // What a folder's table shows of each file ({ file } or { handle }), from its
-// first bytes: its File, and its header's load state, role and reason, or
+// first bytes: its size and time, and its header's load state, role and reason, or
 // why it cannot be read. A file no longer than those bytes was read whole,
 // so its state is the file's own (`complete`). The files are read together,
 // then opened one by one.
@@ -279,7 +280,7 @@ async function heads(lib, id, items) {
     if (!file || !prefix) results.push({ reason, gone });
     else results.push(await headOf(lib, file, prefix).catch((error) => {
       if (!(error instanceof LibraryError)) throw error;
-      return { file, reason: error.message, gone: error.gone };
+      return { stamp: stampOf(file), reason: error.message, gone: error.gone };
     }));
   }
   post({ id, kind: 'heads', results });
@@ -300,7 +301,7 @@ async function headOf(lib, file, prefix) {
   try {
     const state = lib._quorlc_load_state_of(script);
     return {
-      file,
+      stamp: stampOf(file),
       head: {
         complete: size === file.size,
         loaded: state === QUORLC_LOADED,

@@ -65,13 +65,13 @@ test('the filter matches the path or the role, or the one its prefix names', () 
 test('sizes and the progress line', () => {
   const sizes = [[0, '0 bytes'], [1023, '1023 bytes'], [1024, '1.0 KiB'], [1536, '1.5 KiB'], [1048576, '1.0 MiB'], [67108864, '64.0 MiB']];
   for (const [bytes, text] of sizes) assert.equal(sizeText(bytes), text);
-  const big = { path: 'big.qcs', file: { size: 8 << 20 }, progress: { stage: 'reading', done: 3 << 20, total: 8 << 20 } };
+  const big = { path: 'big.qcs', size: 8 << 20, progress: { stage: 'reading', done: 3 << 20, total: 8 << 20 } };
   assert.equal(progressText(big), 'Reading big.qcs');
   assert.equal(amountText(big), ': 3.0 MiB of 8.0 MiB');
   assert.equal(amountText({ ...big, progress: { stage: 'loading', done: 0, total: 0 } }), '');
   assert.equal(progressText({ ...big, progress: null }), '');
   assert.equal(onTheBar(big), big);
-  assert.equal(onTheBar({ ...big, file: { size: 1000 } }), null);
+  assert.equal(onTheBar({ ...big, size: 1000 }), null);
   assert.equal(onTheBar(null), null);
 });
 
