@@ -128,11 +128,26 @@ export class Library {
    * Their promises settle with a 'cancelled' reply.
    */
   cancelAll() {
-    const dropped = this.running ? [this.running, ...this.queue] : this.queue;
     if (this.running || this.memory > kRecycleSize) this.restart();
+    this.dropAll();
+  }
+
+  /** Settles every request, running or queued, with a 'cancelled' reply. */
+  dropAll() {
+    const dropped = this.running ? [this.running, ...this.queue] : this.queue;
     this.running = null;
     this.queue = [];
     for (const job of dropped) job.resolve({ id: job.message.id, kind: 'cancelled' });
+  }
+
+  /**
+   * Ends the worker for good; the requests still queued or running settle
+   * with a 'cancelled' reply.
+   */
+  close() {
+    this.worker?.terminate();
+    this.worker = null;
+    this.dropAll();
   }
 
   /**

@@ -8,7 +8,7 @@ import { refresh } from './loading.js';
 import { current, fileRead, keepCopy, pushUndo, updateEntry } from './state.js';
 import { digestOf } from './undo.js';
 import { kChooseAgain, roleWords } from './words.js';
-import { lister, loader } from './workers.js';
+import { helper, lister, loader } from './workers.js';
 
 /** @typedef {import('./state.js').Entry} Entry */
 /** @typedef {import('./undo.js').Saved} Saved */
@@ -86,6 +86,10 @@ async function savedBytes(entry, file, option, digest = '') {
 const kGiveBatch = 32;
 // The most a batch the listing's worker takes may hold.
 const kListerBatchBytes = 8 * 1024 * 1024;
+// A step of more files than this has helpers beside the two workers, each
+// taking batches once its module has started, ended with the step.
+const kHelpedFiles = 4 * kGiveBatch;
+const kHelpers = 1;
 
 /**
  * How a save in place that failed is told, by the worker's word for it.
@@ -168,7 +172,18 @@ export async function saveInPlace(entries, option, alone, done) {
       await giveBatch(library, batch);
     }
   };
-  await Promise.all([take(loader, Infinity), take(lister, kListerBatchBytes)]);
+  const helpers = writable.length > kHelpedFiles ? Array.from({ length: kHelpers }, helper) : [];
+  try {
+    const both = Promise.all([take(loader, Infinity), take(lister, kListerBatchBytes)]);
+    // A helper whose module has not started by the time the two are done
+    // (or never starts) takes nothing.
+    const helped = helpers.map(async (one) => {
+      if (await Promise.race([one.started.then(() => true), both.then(() => false)])) await take(one, Infinity);
+    });
+    await Promise.all([both, ...helped]);
+  } finally {
+    for (const one of helpers) one.close();
+  }
   for (const entry of writable.slice(next)) ended(entry, null);
 }
 
